@@ -1,0 +1,136 @@
+// The one seam between Plivona and the operating system.
+//
+// Everything that touches the system goes through this interface: system-wide
+// hotkeys, the shell's open, message boxes, the standard commands' system
+// calls and the system version value.  It speaks the program's own terms
+// (modifier masks 1/2/4, Windows virtual-key codes, HotkeyIds, the
+// media-control strings exactly as the program sends them); each backend
+// translates them into its platform's means.
+//
+// Backends: X11/Linux (app/x11), Win32 (app/win32) and the recording fake
+// used by the tests (app/FakeServices).
+//
+// The interface is free of Qt so that the registration, the dispatcher and
+// the commands can be tested without a GUI.  All calls are made on the main
+// thread.  Texts are UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace plivona {
+
+// Modifier masks of the hotkey registration.
+constexpr unsigned MOD_ALT = 1;
+constexpr unsigned MOD_CONTROL = 2;
+constexpr unsigned MOD_SHIFT = 4;
+
+// Virtual-key codes the program itself uses.
+constexpr int VK_RETURN = 13;
+
+// The notice of a pressed hotkey.
+constexpr std::uint32_t WM_HOTKEY = 0x0312;
+
+// Show states of the shell's open.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+
+// Keyboard layout selection and shutdown flags, as the program passes them.
+constexpr int HKL_PREV = 0;
+constexpr unsigned EWX_SHUTDOWN = 0x01;
+constexpr unsigned EWX_FORCEIFHUNG = 0x10;
+
+enum class BoxIcon : unsigned { Error = 0x10, Warning = 0x30, Information = 0x40 };
+
+// Free boxes have no owner window; application boxes are owned by the
+// application and disable its other windows while they are up.
+enum class BoxOwner { None, Application };
+
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // --- hotkeys -----------------------------------------------------------
+    // Registers `id` for the combination.  Returns false when the system
+    // refuses it: the combination is held by another program or already by
+    // another id of ours, or the codes are not a real key.  A backend refuses
+    // any vk outside 1..254 and any modifier mask outside 0..7 (the key-name
+    // table gives -1 for names it does not know, see bindings/KeyNames.h).
+    virtual bool registerHotKey(int id, unsigned modifiers, int vk) = 0;
+    // Withdraws `id`; withdrawing an id that is not registered is harmless.
+    virtual void unregisterHotKey(int id) = 0;
+
+    // The program's handler for a hotkey notice (message number, wParam),
+    // installed once at start-up.
+    using NoticeHandler = std::function<void(std::uint32_t message, std::uint32_t wParam)>;
+    void setNoticeHandler(NoticeHandler handler) { m_noticeHandler = std::move(handler); }
+
+    // Backends call this for every press of a registered combination.  A
+    // notice that arrives while one of the program's own message boxes is
+    // open is dropped: the box's own loop takes it, as on Windows.
+    void deliverHotkey(int id)
+    {
+        if (m_boxDepth > 0 || !m_noticeHandler)
+            return;
+        m_noticeHandler(WM_HOTKEY, static_cast<std::uint32_t>(id));
+    }
+
+    // --- shell -------------------------------------------------------------
+    // Opens a program, document, folder, web address or mail link as the
+    // desktop would.  `verb` is "open" or empty (the default action).  The
+    // result is not reported: a target that cannot be opened shows nothing.
+    virtual void shellOpen(const std::string& target, const std::string& verb, int showCmd) = 0;
+
+    // --- message boxes -----------------------------------------------------
+    // Shows a modal box with an OK button and returns when it is closed.
+    void messageBox(const std::string& text, const std::string& caption, BoxIcon icon,
+                    BoxOwner owner)
+    {
+        ++m_boxDepth;
+        try {
+            showMessageBox(text, caption, icon, owner);
+        } catch (...) {
+            --m_boxDepth;
+            throw;
+        }
+        --m_boxDepth;
+    }
+    bool messageBoxOpen() const { return m_boxDepth > 0; }
+
+    // The standard error display: "Plivona" caption, error icon, the text
+    // with a full stop appended as the platform does (see ErrorText).
+    void showError(const std::string& message);
+
+    // --- standard commands -------------------------------------------------
+    virtual void activateKeyboardLayout(int hkl, unsigned flags) = 0;
+    virtual void startScreenSaver() = 0;
+    // The shutdown sequence: first ask for the right to shut down (by its
+    // privilege name), then ask the system to shut down with `flags`.
+    virtual void enableShutdownPrivilege(const std::string& privilegeName) = 0;
+    virtual void exitWindows(unsigned flags) = 0;
+    // Media-control command strings ("Set cdaudio door open wait", ...).
+    virtual void mciSendString(const std::string& command) = 0;
+    // Minimise all windows so that the desktop shows.  On Windows the shell
+    // opens `shellCommandFile` ("sliv.scf") hidden.
+    virtual void showDesktop(const std::string& shellCommandFile) = 0;
+
+    // --- system ------------------------------------------------------------
+    // The operating system's 32-bit version value.
+    virtual std::uint32_t systemVersion() = 0;
+
+protected:
+    virtual void showMessageBox(const std::string& text, const std::string& caption,
+                                BoxIcon icon, BoxOwner owner) = 0;
+
+private:
+    NoticeHandler m_noticeHandler;
+    int m_boxDepth = 0;
+};
+
+// The text of the standard error display: the message with a full stop
+// appended when its last character sorts after the full stop in code page
+// 1251 (every letter and digit does).
+std::string ErrorText(const std::string& message);
+
+} // namespace plivona

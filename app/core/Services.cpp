@@ -1,0 +1,24 @@
+#include "app/Services.h"
+
+#include "bindings/Cp1251.h"
+
+namespace plivona {
+
+void Services::showError(const std::string& message)
+{
+    messageBox(ErrorText(message), "Plivona", BoxIcon::Error, BoxOwner::Application);
+}
+
+std::string ErrorText(const std::string& message)
+{
+    if (message.empty())
+        return message;
+    // Compare the last character as the code page sees it.
+    const std::string bytes = Cp1251::encodeLossy(message);
+    const unsigned char last = static_cast<unsigned char>(bytes.back());
+    if (last > static_cast<unsigned char>('.'))
+        return message + ".";
+    return message;
+}
+
+} // namespace plivona

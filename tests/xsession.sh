@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs a command on a private virtual X display with a window manager and a
+# tray host: Xvfb, openbox and trayer.  Usage: xsession.sh COMMAND [ARGS...]
+# With XSESSION_NO_TRAY=1 no tray host is started.
+set -u
+tmp=$(mktemp -d)
+cleanup() {
+  [ -n "${tray_pid:-}" ] && kill "$tray_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+exec 3> "$tmp/displayfd"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 1 100); do
+  [ -s "$tmp/displayfd" ] && break
+  sleep 0.1
+done
+if [ ! -s "$tmp/displayfd" ]; then
+  echo "xsession: Xvfb did not start" >&2
+  cat "$tmp/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$tmp/displayfd")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
+  trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
+  tray_pid=$!
+fi
+# Give the window manager and the tray a moment to take their selections.
+for _ in $(seq 1 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+  sleep 0.1
+done
+sleep 0.5
+
+"$@"
