@@ -11,6 +11,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 #endif
@@ -98,9 +99,20 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes)
             done += static_cast<std::size_t>(n);
         }
     }
-    // mkstemp creates the file 0600; a configuration file is an ordinary one.
-    if (ok)
-        ok = ::fchmod(fd, 0644) == 0;
+    // mkstemp creates the file 0600: keep the old file's mode, or give a new
+    // file the usual one.
+    if (ok) {
+        struct stat old {};
+        mode_t mode;
+        if (::stat(path.c_str(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ok = ::fchmod(fd, mode) == 0;
+    }
     if (ok)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)

@@ -1,0 +1,79 @@
+#include "app/FakeServices.h"
+
+namespace plivona {
+
+bool FakeServices::registerHotKey(int id, unsigned modifiers, int vk)
+{
+    calls.push_back("register " + std::to_string(id) + " " + std::to_string(modifiers) + " " +
+                    std::to_string(vk));
+    if (modifiers > 7 || vk < 1 || vk > 254)
+        return false;
+    if (registered.count(id) || heldElsewhere.count({modifiers, vk}))
+        return false;
+    for (const auto& [other, combo] : registered)
+        if (combo == std::make_pair(modifiers, vk))
+            return false;
+    registered[id] = {modifiers, vk};
+    return true;
+}
+
+void FakeServices::unregisterHotKey(int id)
+{
+    calls.push_back("unregister " + std::to_string(id));
+    registered.erase(id);
+}
+
+void FakeServices::shellOpen(const std::string& target, const std::string& verb, int showCmd)
+{
+    calls.push_back("open " + target + "|" + verb + "|" + std::to_string(showCmd));
+}
+
+void FakeServices::activateKeyboardLayout(int hkl, unsigned flags)
+{
+    calls.push_back("layout " + std::to_string(hkl) + " " + std::to_string(flags));
+}
+
+void FakeServices::startScreenSaver()
+{
+    calls.push_back("screensaver");
+}
+
+void FakeServices::enableShutdownPrivilege(const std::string& privilegeName)
+{
+    calls.push_back("privilege " + privilegeName);
+}
+
+void FakeServices::exitWindows(unsigned flags)
+{
+    calls.push_back("exit " + std::to_string(flags));
+}
+
+void FakeServices::mciSendString(const std::string& command)
+{
+    calls.push_back("mci " + command);
+}
+
+void FakeServices::showDesktop(const std::string& shellCommandFile)
+{
+    calls.push_back("desktop " + shellCommandFile);
+}
+
+void FakeServices::showMessageBox(const std::string& text, const std::string& caption,
+                                  BoxIcon icon, BoxOwner owner)
+{
+    calls.push_back("box " + caption + "|" + text);
+    boxes.push_back({text, caption, icon, owner});
+    if (whileBoxOpen)
+        whileBoxOpen(boxes.back());
+}
+
+std::vector<std::string> FakeServices::callsStartingWith(const std::string& prefix) const
+{
+    std::vector<std::string> out;
+    for (const auto& call : calls)
+        if (call.rfind(prefix, 0) == 0)
+            out.push_back(call);
+    return out;
+}
+
+} // namespace plivona

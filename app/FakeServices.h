@@ -1,0 +1,56 @@
+// A recording stand-in for the system seam, for the tests.  Message boxes
+// return at once and are recorded; hotkeys are kept in a table that refuses
+// what the real systems refuse.
+#pragma once
+
+#include "app/Services.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plivona {
+
+class FakeServices : public Services {
+public:
+    struct Box {
+        std::string text;
+        std::string caption;
+        BoxIcon icon;
+        BoxOwner owner;
+    };
+
+    // Every call in order, one line each ("register 15 2 65", "open x|open|1").
+    std::vector<std::string> calls;
+    std::vector<Box> boxes;
+    // id -> (modifiers, vk) of what is registered now.
+    std::map<int, std::pair<unsigned, int>> registered;
+    // Combinations that another program holds.
+    std::set<std::pair<unsigned, int>> heldElsewhere;
+    // Runs while a box is "open" (before it returns).
+    std::function<void(const Box&)> whileBoxOpen;
+    std::uint32_t version = 0x0A000006;
+
+    bool registerHotKey(int id, unsigned modifiers, int vk) override;
+    void unregisterHotKey(int id) override;
+    void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;
+    void activateKeyboardLayout(int hkl, unsigned flags) override;
+    void startScreenSaver() override;
+    void enableShutdownPrivilege(const std::string& privilegeName) override;
+    void exitWindows(unsigned flags) override;
+    void mciSendString(const std::string& command) override;
+    void showDesktop(const std::string& shellCommandFile) override;
+    std::uint32_t systemVersion() override { return version; }
+
+    // The calls that start with `prefix`.
+    std::vector<std::string> callsStartingWith(const std::string& prefix) const;
+
+protected:
+    void showMessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
+                        BoxOwner owner) override;
+};
+
+} // namespace plivona

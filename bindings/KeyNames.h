@@ -1,0 +1,23 @@
+// Names of modifiers and keys to the codes of the system's hotkey
+// registration.
+#pragma once
+
+#include <string_view>
+
+namespace plivona {
+
+enum KeyNameKind { kModifierName = 1, kKeyName = 2 };
+
+// The code returned for a name its table does not hold.  It is neither 0
+// (which would mean "no modifier" or, for a key, could be grabbed as "any
+// key") nor a code any backend accepts: backends refuse modifier masks
+// outside 0..7 and key codes outside 1..254, so such a binding is reported
+// as refused.
+constexpr int kUnknownCode = -1;
+
+// The modifier mask (kind 1: Alt 1, Ctrl 2, Shift 4, added) or the Windows
+// virtual-key code (kind 2) of `name`.  Names match only as whole, exact,
+// case-sensitive texts of their own table.
+int KeyNameToCode(std::string_view name, int kind);
+
+} // namespace plivona

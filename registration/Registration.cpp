@@ -1,0 +1,96 @@
+#include "registration/Registration.h"
+
+#include "bindings/KeyNames.h"
+#include "registration/Report.h"
+
+namespace plivona {
+
+Registration::Registration(Services& services, BindingFields& fields,
+                           std::function<std::string()> now)
+    : m_services(services), m_fields(fields), m_now(std::move(now))
+{
+}
+
+bool Registration::registerSlot(const BindingSlot& slot)
+{
+    const int vk = KeyNameToCode(m_fields.text(slot.keyField), kKeyName);
+    const int modifiers = KeyNameToCode(m_fields.text(slot.modifierField), kModifierName);
+    return m_services.registerHotKey(slot.hotkeyId, static_cast<unsigned>(modifiers), vk);
+}
+
+bool Registration::RegisterAll(bool loud)
+{
+    const std::string none(kNone);
+    for (std::size_t i = 0; i < kSlots.size(); ++i) {
+        const BindingSlot& slot = kSlots[i];
+        switch (slot.section) {
+        case Section::Launch:
+        case Section::Open:
+            if (m_fields.text(slot.modifierField) == none && m_fields.text(slot.keyField) == none) {
+                m_slotOk[i] = true;
+                m_fields.setText(slot.targetField, std::string());
+            } else {
+                m_slotOk[i] = registerSlot(slot);
+            }
+            break;
+        case Section::Command:
+            if (m_fields.checked(slot.targetField)) {
+                m_slotOk[i] = registerSlot(slot);
+            } else {
+                m_slotOk[i] = true;
+                m_fields.setText(slot.modifierField, none);
+                m_fields.setText(slot.keyField, none);
+            }
+            break;
+        case Section::Info:
+            m_slotOk[i] = m_services.registerHotKey(kInfoHotkeyId, kInfoModifiers, kInfoKey);
+            break;
+        }
+    }
+
+    bool allGood = true;
+    for (bool ok : m_slotOk)
+        allGood = allGood && ok;
+    if (allGood) {
+        m_hotkeysActive = true;
+        if (loud)
+            m_services.messageBox(std::string(kRegisteredText), std::string(kBoxCaption),
+                                  BoxIcon::Information, BoxOwner::None);
+        return true;
+    }
+
+    if (loud) {
+        m_services.messageBox(std::string(kRegisterFailedText), std::string(kBoxCaption),
+                              BoxIcon::Error, BoxOwner::None);
+        BuildCheckReport();
+    }
+    UnregisterAll(false);
+    if (loud && m_reportWindow)
+        m_reportWindow->showModal();
+    return false;
+}
+
+void Registration::UnregisterAll(bool loud)
+{
+    for (int id : kUnregisterOrder)
+        m_services.unregisterHotKey(id);
+    m_hotkeysActive = false;
+    if (loud)
+        m_services.messageBox(std::string(kUnregisteredText), std::string(kBoxCaption),
+                              BoxIcon::Information, BoxOwner::None);
+}
+
+void Registration::BuildCheckReport()
+{
+    Lines report = ComposeCheckReport(m_fields, m_slotOk, m_now ? m_now() : std::string(),
+                                      m_services.systemVersion());
+    const Lines fileLines(report.begin(), report.begin() + kReportFileLines);
+    const std::string path = m_reportFolder + std::string(kReportFileName);
+    // A report that cannot be saved is still shown; its last line says so.
+    if (!SaveLines(path, fileLines).ok())
+        report.push_back(ReportFileFailedLine());
+    if (m_reportWindow)
+        m_reportWindow->setReportLines(report);
+}
+
+} // namespace plivona

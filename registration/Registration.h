@@ -1,0 +1,68 @@
+// Registering and withdrawing all seventeen hotkeys, all or nothing.
+#pragma once
+
+#include "app/Services.h"
+#include "bindings/BindingFields.h"
+#include "bindings/BindingTable.h"
+#include "bindings/TextFile.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace plivona {
+
+inline constexpr std::string_view kBoxCaption = "  Plivona";
+inline constexpr std::string_view kRegisteredText = " Кнопки успешно установленны! ";
+inline constexpr std::string_view kRegisterFailedText = "    Ошибка в установке кнопок!    ";
+inline constexpr std::string_view kUnregisteredText = "  Кнопки отключены!  ";
+
+// The report window, as registration needs it.
+class ReportWindow {
+public:
+    virtual ~ReportWindow() = default;
+    virtual void setReportLines(const Lines& lines) = 0;
+    // Shows the window modally and returns when the user has closed it.
+    virtual void showModal() = 0;
+};
+
+class Registration {
+public:
+    // `now` gives the current date and time as the program writes it.
+    Registration(Services& services, BindingFields& fields, std::function<std::string()> now);
+
+    // The report window exists only after the main window; until it is set a
+    // loud failure shows no report window.
+    void setReportWindow(ReportWindow* window) { m_reportWindow = window; }
+    // Folder of "error.pvo" ("" for the current directory).
+    void setReportFolder(std::string folder) { m_reportFolder = std::move(folder); }
+
+    // Registers every binding in registration order.  Unbound launch and
+    // open bindings lose their target text, unchecked commands get "Нет" in
+    // both fields.  True when all 17 are good; otherwise nothing stays
+    // registered.  The loud form tells the user the outcome.
+    bool RegisterAll(bool loud);
+    // Withdraws all 17 ids in their fixed order.
+    void UnregisterAll(bool loud);
+
+    bool hotkeysActive() const { return m_hotkeysActive; }
+    const std::array<bool, kSlotCount>& slotOk() const { return m_slotOk; }
+
+private:
+    bool registerSlot(const BindingSlot& slot);
+    void BuildCheckReport();
+
+    Services& m_services;
+    BindingFields& m_fields;
+    std::function<std::string()> m_now;
+    ReportWindow* m_reportWindow = nullptr;
+    std::string m_reportFolder;
+    bool m_hotkeysActive = false;
+    std::array<bool, kSlotCount> m_slotOk{};
+};
+
+// The fixed order in which all ids are withdrawn.
+inline constexpr std::array<int, kSlotCount> kUnregisterOrder{
+    15, 31, 47, 63, 79, 95, 111, 127, 143, 159, 271, 287, 303, 319, 335, 351, 367};
+
+} // namespace plivona

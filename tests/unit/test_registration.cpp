@@ -1,0 +1,275 @@
+#include "app/FakeServices.h"
+#include "registration/Registration.h"
+#include "registration/Report.h"
+#include "bindings/Cp1251.h"
+#include "MapFields.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace plivona;
+using plivona::test::MapFields;
+using plivona::test::TempDir;
+
+namespace {
+
+class RecordingReportWindow : public ReportWindow {
+public:
+    explicit RecordingReportWindow(FakeServices& services) : m_services(services) {}
+    Lines lines;
+    void setReportLines(const Lines& l) override
+    {
+        lines = l;
+        m_services.calls.push_back("report filled");
+    }
+    void showModal() override
+    {
+        // Every hotkey is withdrawn before the window shows.
+        registeredWhenShown = m_services.registered.size();
+        m_services.calls.push_back("report shown");
+    }
+    std::size_t registeredWhenShown = 99;
+
+private:
+    FakeServices& m_services;
+};
+
+struct RegistrationTest : testing::Test {
+    FakeServices services;
+    MapFields fields;
+    TempDir dir;
+    RecordingReportWindow window{services};
+    Registration registration{services, fields, [] { return std::string("15.12.2026 11:00:00"); }};
+
+    RegistrationTest()
+    {
+        fields.unbindAll();
+        registration.setReportWindow(&window);
+        registration.setReportFolder(dir.path().string() + "/");
+    }
+    void bind(const char* mod, const char* modText, const char* key, const char* keyText)
+    {
+        fields.texts[mod] = modText;
+        fields.texts[key] = keyText;
+    }
+};
+
+} // namespace
+
+TEST_F(RegistrationTest, AllUnboundRegistersOnlyTheInfoHotkey)
+{
+    fields.texts["Edit2"] = "/bin/true";
+    fields.texts["Edit11"] = "https://example.org";
+    EXPECT_TRUE(registration.RegisterAll(false));
+    EXPECT_TRUE(registration.hotkeysActive());
+    ASSERT_EQ(services.registered.size(), 1u);
+    EXPECT_EQ(services.registered.at(319), std::make_pair(7u, 13));
+    for (bool ok : registration.slotOk())
+        EXPECT_TRUE(ok);
+    // Unbound targets are emptied, also in the quiet form; no box shown.
+    EXPECT_EQ(fields.text("Edit2"), "");
+    EXPECT_EQ(fields.text("Edit11"), "");
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+TEST_F(RegistrationTest, LoudSuccessRegistersInOrderWithKeyBeforeModifierCodes)
+{
+    bind("ComboBox1", "Ctrl", "ComboBox2", "A");
+    bind("ComboBox27", "Нет", "ComboBox28", "F5"); // modifier "Нет" with a key is bound
+    bind("ComboBox30", "Shift+Ctr", "ComboBox32", "F12");
+    EXPECT_TRUE(registration.RegisterAll(true));
+    EXPECT_EQ(services.callsStartingWith("register"),
+              (std::vector<std::string>{"register 15 2 65", "register 319 7 13",
+                                        "register 335 0 116", "register 367 6 123"}));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, " Кнопки успешно установленны! ");
+    EXPECT_EQ(services.boxes[0].caption, "  Plivona");
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Information);
+    EXPECT_EQ(services.boxes[0].owner, BoxOwner::None);
+}
+
+TEST_F(RegistrationTest, CommandSwitchDecidesWhateverTheFieldsRead)
+{
+    fields.checks["CheckBox1"] = true;
+    bind("ComboBox9", "Shift", "ComboBox14", "K");
+    fields.checks["CheckBox2"] = true; // fields "Нет" and "Нет": codes 0 and 0
+    bind("ComboBox11", "Alt", "ComboBox16", "Q");
+    fields.checks["CheckBox3"] = false; // unchecked: rewritten to "Нет"
+    registration.RegisterAll(false);
+    EXPECT_EQ(services.callsStartingWith("register 143"), std::vector<std::string>{"register 143 4 75"});
+    EXPECT_EQ(services.callsStartingWith("register 159"), std::vector<std::string>{"register 159 0 0"});
+    EXPECT_TRUE(services.callsStartingWith("register 271").empty());
+    EXPECT_EQ(fields.text("ComboBox11"), "Нет");
+    EXPECT_EQ(fields.text("ComboBox16"), "Нет");
+    // No key at all is not a real key: every backend refuses it.
+    EXPECT_TRUE(registration.slotOk()[8]);
+    EXPECT_FALSE(registration.slotOk()[9]);
+    EXPECT_TRUE(registration.slotOk()[10]);
+}
+
+TEST_F(RegistrationTest, DuplicateCombinationFailsTheWholePassLoudly)
+{
+    bind("ComboBox3", "Alt", "ComboBox4", "B");   // LaunchSection 2, id 31
+    bind("ComboBox29", "Alt", "ComboBox31", "B"); // OpenSection 5, id 351: same combination
+    bind("ComboBox19", "Ctrl", "ComboBox23", "C");
+    EXPECT_FALSE(registration.RegisterAll(true));
+    EXPECT_FALSE(registration.hotkeysActive());
+    EXPECT_TRUE(services.registered.empty());
+    EXPECT_EQ(window.registeredWhenShown, 0u);
+
+    const auto& ok = registration.slotOk();
+    EXPECT_TRUE(ok[1]);   // the earlier one was accepted
+    EXPECT_FALSE(ok[15]); // the later one refused
+    // The pass goes on after a refusal: the last slot was still tried.
+    EXPECT_EQ(services.callsStartingWith("register").size(), 4u);
+
+    // Failure box, then the report, then the withdrawal, then the window.
+    std::vector<std::string> order;
+    for (const auto& call : services.calls)
+        if (call.rfind("box", 0) == 0 || call.rfind("report", 0) == 0 || call == "unregister 15" ||
+            call == "unregister 367")
+            order.push_back(call);
+    EXPECT_EQ(order, (std::vector<std::string>{"box   Plivona|    Ошибка в установке кнопок!    ",
+                                               "report filled", "unregister 15", "unregister 367",
+                                               "report shown"}));
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
+    EXPECT_EQ(window.lines[24], AddReportRow("5", "Alt", "B", "Глюк !!!"));
+}
+
+TEST_F(RegistrationTest, QuietFailureShowsNothingAndLeavesNothingRegistered)
+{
+    services.heldElsewhere.insert({2, 68}); // Ctrl+D held by another program
+    bind("ComboBox5", "Ctrl", "ComboBox6", "D");
+    EXPECT_FALSE(registration.RegisterAll(false));
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_TRUE(services.registered.empty());
+    EXPECT_EQ(services.callsStartingWith("report").size(), 0u);
+    EXPECT_FALSE(registration.slotOk()[2]);
+}
+
+TEST_F(RegistrationTest, InfoHotkeyHeldBySecondCopyFailsWithLine28)
+{
+    services.heldElsewhere.insert({7, 13});
+    EXPECT_FALSE(registration.RegisterAll(true));
+    ASSERT_GE(window.lines.size(), 32u);
+    EXPECT_EQ(window.lines[27], "Инициализация: Глюк !!! <Написать на мыло>");
+    for (int row : {4, 8, 12, 16, 20, 25})
+        EXPECT_NE(window.lines[row].find("Впоряде"), std::string::npos) << row;
+}
+
+TEST_F(RegistrationTest, UnknownNameIsRefusedNotRegisteredAsNoKey)
+{
+    bind("ComboBox7", "ctrl", "ComboBox8", "A");
+    EXPECT_FALSE(registration.RegisterAll(false));
+    EXPECT_FALSE(registration.slotOk()[3]);
+    bind("ComboBox7", "Ctrl", "ComboBox8", "");
+    EXPECT_FALSE(registration.RegisterAll(false));
+    EXPECT_FALSE(registration.slotOk()[3]);
+}
+
+TEST_F(RegistrationTest, UnregisterWithdrawsEveryIdInFixedOrderEvenWhenOff)
+{
+    registration.UnregisterAll(true);
+    EXPECT_EQ(services.callsStartingWith("unregister").size(), 17u);
+    std::vector<std::string> expected;
+    for (int id : {15, 31, 47, 63, 79, 95, 111, 127, 143, 159, 271, 287, 303, 319, 335, 351, 367})
+        expected.push_back("unregister " + std::to_string(id));
+    EXPECT_EQ(services.callsStartingWith("unregister"), expected);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "  Кнопки отключены!  ");
+    EXPECT_EQ(services.boxes[0].caption, "  Plivona");
+
+    ASSERT_TRUE(registration.RegisterAll(false));
+    const auto slotOk = registration.slotOk();
+    registration.UnregisterAll(false);
+    EXPECT_FALSE(registration.hotkeysActive());
+    EXPECT_EQ(registration.slotOk(), slotOk);
+    EXPECT_TRUE(services.registered.empty());
+}
+
+TEST(Report, RowsAreComposedBlankForBlank)
+{
+    struct Case {
+        const char *index, *modifier, *key, *result, *row;
+    };
+    const Case cases[] = {
+        {"1", "Ctrl", "A", "Впоряде", "        1       |  Ctrl+A  |  Впоряде"},
+        {"3", "Shift+Alt", "F10", "Глюк !!!", "        3       |  Shift+Alt+F10  |  Глюк !!!"},
+        {"6", "Нет", "Нет", "Впоряде", "        6       |  Нет+Нет  |  Впоряде"},
+        {"2", "", "", "Глюк !!!", "        2       |  +  |  Глюк !!!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AddReportRow(c.index, c.modifier, c.key, c.result), c.row);
+    // "Ctrl" + "A" with "Впоряде" is 37 characters.
+    EXPECT_EQ(Cp1251::length(AddReportRow("1", "Ctrl", "A", "Впоряде")), 37u);
+}
+
+TEST_F(RegistrationTest, ReportFileHoldsLines1To31AndTheWindowOneMore)
+{
+    services.version = 0xF0000006; // top bit set: written unsigned
+    bind("ComboBox1", "Ctrl", "ComboBox2", "A");
+    bind("ComboBox22", "Ctrl", "ComboBox26", "A"); // OpenSection 4 clashes with LaunchSection 1
+    ASSERT_FALSE(registration.RegisterAll(true));
+
+    const Lines expected{
+        "Plivona V1.1->Проверка->От:15.12.2026 11:00:00",
+        "System: 4026531846",
+        "Раздел: Запуск программ.",
+        "Индекс  |  Кнопка  |  Результат",
+        "        1       |  Ctrl+A  |  Впоряде",
+        "        2       |  Нет+Нет  |  Впоряде",
+        "        3       |  Нет+Нет  |  Впоряде",
+        "        4       |  Нет+Нет  |  Впоряде",
+        "        5       |  Нет+Нет  |  Впоряде",
+        "",
+        "Раздел: Стандартные команды.",
+        "Индекс | Кнопка | Результат",
+        "        1       |  Нет+Нет  |  Впоряде",
+        "        2       |  Нет+Нет  |  Впоряде",
+        "        3       |  Нет+Нет  |  Впоряде",
+        "        4       |  Нет+Нет  |  Впоряде",
+        "        5       |  Нет+Нет  |  Впоряде",
+        "",
+        "Раздел: Открытие папок и интернет страниц.",
+        "Индекс | Кнопка | Результат",
+        "        1       |  Нет+Нет  |  Впоряде",
+        "        2       |  Нет+Нет  |  Впоряде",
+        "        3       |  Нет+Нет  |  Впоряде",
+        "        4       |  Ctrl+A  |  Глюк !!!",
+        "        5       |  Нет+Нет  |  Впоряде",
+        "        6       |  Нет+Нет  |  Впоряде",
+        "",
+        "Инициализация: Впоряде",
+        "",
+        "Итог->Кнопки не прописаны !!!",
+        "Читайте раздел помощь.",
+        "В край писать на мыло.",
+    };
+    EXPECT_EQ(window.lines, expected);
+    std::string file;
+    for (std::size_t i = 0; i < 31; ++i)
+        file += *Cp1251::encode(expected[i]) + "\r\n";
+    EXPECT_EQ(dir.read("error.pvo"), file);
+
+    // A second failure replaces both.
+    bind("ComboBox22", "Alt", "ComboBox26", "Z");
+    services.heldElsewhere.insert({1, 90});
+    ASSERT_FALSE(registration.RegisterAll(true));
+    EXPECT_EQ(window.lines[23], "        4       |  Alt+Z  |  Глюк !!!");
+    EXPECT_EQ(window.lines[4], "        1       |  Ctrl+A  |  Впоряде");
+    EXPECT_NE(dir.read("error.pvo").find("Alt+Z"), std::string::npos);
+    EXPECT_EQ(dir.read("error.pvo").find("Ctrl+A  |  \xC3"), std::string::npos);
+}
+
+TEST_F(RegistrationTest, UnwritableReportStillWithdrawsAndShowsTheWindow)
+{
+    registration.setReportFolder(dir.path().string() + "/missing/");
+    services.heldElsewhere.insert({7, 13});
+    bind("ComboBox1", "Ctrl", "ComboBox2", "A");
+    EXPECT_FALSE(registration.RegisterAll(true));
+    EXPECT_TRUE(services.registered.empty());
+    EXPECT_EQ(services.callsStartingWith("report shown").size(), 1u);
+    ASSERT_EQ(window.lines.size(), 33u);
+    EXPECT_EQ(window.lines[31], "В край писать на мыло.");
+    EXPECT_NE(window.lines.back().find("error.pvo"), std::string::npos);
+}
