@@ -1,0 +1,45 @@
+// Plivona: system-wide hotkeys for programs, standard commands and folders.
+//
+// Start-up creates the splash window (the main window: closing it ends the
+// program), then the editor window with its start-up work, then the report
+// window, and runs the message loop.  Files are resolved against the current
+// directory.
+#include "app/x11/X11Services.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+#include "ui/TForm3.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Plivona"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Plivona"));
+    // Hiding every window sends the program to the tray; only closing the
+    // splash window ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    plivona::X11Services services;
+    try {
+        auto form2 = std::make_unique<plivona::TForm2>();
+        form2->show();
+        auto form1 = std::make_unique<plivona::TForm1>(services);
+        form1->setMainWindow(form2.get());
+        form2->setForm1(form1.get());
+        form1->FormCreate();
+        auto form3 = std::make_unique<plivona::TForm3>(services, form1->ui.PageControl1,
+                                                       form1->ui.TabSheet4);
+        form1->setReportWindow(form3.get());
+        const int result = app.exec();
+        form1->setReportWindow(nullptr);
+        form2->setForm1(nullptr);
+        (void)result;
+    } catch (const std::exception& error) {
+        services.showError(error.what());
+    }
+    return 0;
+}

@@ -1,0 +1,586 @@
+#include "ui/TForm1.h"
+
+#include "bindings/Config.h"
+#include "help/Contact.h"
+#include "help/TopicLook.h"
+#include "ui/Clock.h"
+#include "ui/Pictures.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace plivona {
+namespace {
+
+constexpr int kTopicRole = Qt::UserRole;
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor Rgb(std::uint32_t rgb)
+{
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+
+QString Joined(const Lines& lines)
+{
+    QStringList list;
+    for (const auto& line : lines)
+        list << QString::fromStdString(line);
+    return list.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TForm1::TForm1(Services& services, QWidget* parent)
+    : QWidget(parent),
+      registration(services, *this, [this] { return nowText(); }),
+      commands(services,
+               [this](const std::string& text) { ui.Memo2->setPlainText(QString::fromStdString(text)); }),
+      m_services(services)
+{
+    ui.setupUi(this);
+    // A dialog frame without caption buttons, fixed in size.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(771, 348);
+    setWindowTitle(QStringLiteral("Старт"));
+    setWindowIcon(AppIcon());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+
+    setupControls();
+    setupTree();
+
+    TrayIcon1 = new QSystemTrayIcon(AppIcon(), this);
+    TrayIcon1->setToolTip(QStringLiteral("Plivona (Нажми ЛЕВУЮ ИЛИ ПРАВУЮ (есть разница)кнопку)"));
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TForm1::TrayActivated);
+    // Without any tray host this shows nothing; a host that appears later
+    // still gets the icon.
+    TrayIcon1->show();
+
+    OpenDialog1 = new QFileDialog(this, QStringLiteral("Выбор программы"));
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setOption(QFileDialog::HideNameFilterDetails, true);
+    OpenDialog1->setNameFilters({QStringLiteral("Программы *.exe, *.com, *.bat (*.exe *.com *.bat)"),
+                                 QStringLiteral("Все (*.*) (*)")});
+    OpenDialog1->selectNameFilter(OpenDialog1->nameFilters().first());
+
+    m_services.setNoticeHandler([this](std::uint32_t message, std::uint32_t wParam) {
+        bool handled = false;
+        ApplicationEvents1Message({message, wParam}, handled);
+    });
+
+    m_currentPage = ui.PageControl1->currentWidget();
+    TabSheetShow(m_currentPage);
+}
+
+TForm1::~TForm1()
+{
+    m_services.setNoticeHandler({});
+}
+
+void TForm1::setupControls()
+{
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(child) || qobject_cast<QLineEdit*>(child) ||
+            qobject_cast<QCheckBox*>(child)) {
+            if (!child->objectName().isEmpty())
+                m_controls.insert(child->objectName(), child);
+        }
+    }
+
+    const std::pair<QPushButton*, QLineEdit*> browse[] = {
+        {ui.BitBtn1, ui.Edit1}, {ui.BitBtn2, ui.Edit2}, {ui.BitBtn3, ui.Edit3},
+        {ui.BitBtn4, ui.Edit4}, {ui.BitBtn9, ui.Edit9},
+    };
+    for (auto [button, edit] : browse) {
+        button->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+        connect(button, &QPushButton::clicked, this, [this, edit = edit] { BrowseClick(edit); });
+    }
+    for (QCheckBox* box : {ui.CheckBox1, ui.CheckBox2, ui.CheckBox3, ui.CheckBox4, ui.CheckBox5})
+        connect(box, &QCheckBox::toggled, this, [this, box] { CheckBoxClick(box); });
+
+    for (int n = 1; n <= 32; ++n) {
+        auto* field = findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(n));
+        field->installEventFilter(this);
+        if (field->lineEdit())
+            field->lineEdit()->installEventFilter(this);
+        m_acceptedName.insert(field, field->currentText());
+        // A name picked from the list is the field's value from now on.
+        connect(field, &QComboBox::currentIndexChanged, this, [this, field](int index) {
+            if (index >= 0)
+                m_acceptedName.insert(field, field->itemText(index));
+        });
+    }
+    // Enter and Escape on the fields, the switches, the tab control and the buttons.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QPushButton*>(w) ||
+            qobject_cast<QTabBar*>(w) || w == ui.PageControl1)
+            w->installEventFilter(this);
+
+    connect(ui.PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        QWidget* page = ui.PageControl1->widget(index);
+        if (m_currentPage && m_currentPage != page)
+            TabSheetHide(m_currentPage);
+        m_currentPage = page;
+        TabSheetShow(page);
+    });
+
+    ui.BitBtn5->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui.BitBtn8->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    ui.BitBtn6->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    ui.BitBtn7->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui.BitBtn10->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    connect(ui.BitBtn5, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn5Click(); }); });
+    connect(ui.BitBtn8, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn8Click(); }); });
+    connect(ui.BitBtn6, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn6Click(); }); });
+    connect(ui.BitBtn7, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn7Click(); }); });
+    connect(ui.BitBtn10, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn10Click(); }); });
+
+    ui.Image1->setPixmap(AboutPicture());
+    ui.Memo1->hide();
+    ui.Memo3->hide();
+    applyTopicLook(-1);
+}
+
+void TForm1::setupTree()
+{
+    ui.TreeView1->clear();
+    QHash<int, QTreeWidgetItem*> nodes;
+    for (const auto& node : kHelpTopics) {
+        QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(ui.TreeView1)
+                                                : new QTreeWidgetItem(nodes.value(node.parent));
+        item->setText(0, Q(node.caption));
+        item->setData(0, kTopicRole, node.topic);
+        nodes.insert(node.topic, item);
+    }
+    ui.TreeView1->collapseAll();
+    connect(ui.TreeView1, &QTreeWidget::itemClicked, this,
+            [this] { guarded([this] { TreeView1Click(); }); });
+}
+
+// --- start-up -------------------------------------------------------------
+
+void TForm1::FormCreate()
+{
+    guarded([this] {
+        ConfigLines.clear();
+        ui.Memo1->clear();
+        const auto config = LoadLines(std::string(kConfigFileName));
+        if (!config)
+            throw std::runtime_error("Cannot open file " + std::string(kConfigFileName));
+        ConfigLines = *config;
+        ui.Memo1->setPlainText(Joined(ConfigLines));
+
+        const auto help = ReadFileBytes("pv11.pvh");
+        if (!help)
+            throw std::runtime_error("Cannot open file pv11.pvh");
+        HelpLines = HelpText::FromFileBytes(*help);
+        ui.Memo3->setPlainText(QString::fromStdString(HelpLines.whole));
+
+        for (auto line : kHelpIntro)
+            ui.Memo2->append(Q(line));
+
+        ApplyConfig(ConfigLines, *this);
+        registration.RegisterAll(false);
+    });
+}
+
+void TForm1::guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        m_services.showError(error.what());
+    } catch (...) {
+        m_services.showError("Unexpected error");
+    }
+}
+
+std::string TForm1::nowText() const
+{
+    return DateTimeToStr(m_now ? m_now() : QDateTime::currentDateTime()).toStdString();
+}
+
+// --- binding controls -------------------------------------------------------
+
+QWidget* TForm1::control(std::string_view name) const
+{
+    QWidget* w = m_controls.value(Q(name));
+    if (!w)
+        throw std::logic_error("no control " + std::string(name));
+    return w;
+}
+
+std::string TForm1::text(std::string_view name) const
+{
+    QWidget* w = control(name);
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentText().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text().toStdString();
+    return {};
+}
+
+void TForm1::setText(std::string_view name, const std::string& value)
+{
+    QWidget* w = control(name);
+    const QString text = QString::fromStdString(value);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        combo->setCurrentIndex(index);
+        combo->setEditText(text);
+        m_acceptedName.insert(combo, text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+    }
+}
+
+bool TForm1::checked(std::string_view name) const
+{
+    auto* box = qobject_cast<QCheckBox*>(control(name));
+    return box && box->isChecked();
+}
+
+void TForm1::setChecked(std::string_view name, bool value)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(control(name)))
+        box->setChecked(value); // a change runs the switch's click behaviour
+}
+
+void TForm1::setEnabled(std::string_view name, bool enabled)
+{
+    control(name)->setEnabled(enabled);
+}
+
+// --- editor handlers ----------------------------------------------------------
+
+void TForm1::BrowseClick(QLineEdit* target)
+{
+    std::optional<QString> chosen;
+    if (m_browse) {
+        chosen = m_browse();
+    } else {
+        // The dialog never changes the current directory; being one object it
+        // offers the file last chosen through any of the buttons.
+        if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty())
+            chosen = OpenDialog1->selectedFiles().first();
+    }
+    if (chosen)
+        target->setText(*chosen);
+}
+
+void TForm1::CheckBoxClick(QCheckBox* box)
+{
+    const BindingSlot* slot = SlotBySwitch(box->objectName().toStdString());
+    if (!slot)
+        return;
+    control(slot->modifierField)->setEnabled(box->isChecked());
+    control(slot->keyField)->setEnabled(box->isChecked());
+}
+
+void TForm1::TabSheetShow(QWidget* page)
+{
+    if (page == ui.TabSheet4)
+        repaint();
+    const int index = ui.PageControl1->indexOf(page);
+    page->setProperty("highlighted", true);
+    ui.PageControl1->tabBar()->setTabTextColor(index, palette().color(QPalette::Highlight));
+}
+
+void TForm1::TabSheetHide(QWidget* page)
+{
+    const int index = ui.PageControl1->indexOf(page);
+    page->setProperty("highlighted", false);
+    ui.PageControl1->tabBar()->setTabTextColor(index, QColor());
+}
+
+bool TForm1::tabHighlighted(QWidget* page) const
+{
+    return page->property("highlighted").toBool();
+}
+
+void TForm1::ComboBoxKeyUp(QComboBox* field)
+{
+    // A key release touches no other field.  Text typed into this one that is
+    // not an offered name falls back to the field's last name.
+    const QString current = field->currentText();
+    if (field->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        return;
+    const QString accepted = m_acceptedName.value(field);
+    if (current != accepted)
+        field->setEditText(accepted);
+}
+
+bool TForm1::handleNameFieldKey(QComboBox* field, QKeyEvent* event)
+{
+    const int key = event->key();
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_F4:
+        return false;
+    default:
+        break;
+    }
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
+        return false;
+    const QString typed = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !typed.isEmpty() && typed.at(0).isPrint() && !typed.at(0).isSpace()) {
+        // The first letter selects the next name that begins with it.
+        const int count = field->count();
+        for (int step = 1; step <= count; ++step) {
+            const int index = (field->currentIndex() + step + count) % count;
+            if (field->itemText(index).startsWith(typed.at(0), Qt::CaseInsensitive)) {
+                field->setCurrentIndex(index);
+                field->setEditText(field->itemText(index));
+                break;
+            }
+        }
+        return true;
+    }
+    // Everything else that would edit the text (Backspace, Delete, paste,
+    // cut, undo, blanks) is ignored: only offered names come from the keyboard.
+    return true;
+}
+
+bool TForm1::handleEnterEscape(QObject* watched, QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (!plain)
+        return false;
+    const int key = event->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
+        return false;
+    // With a drop-down list open, the keys only close the list.
+    for (int n = 1; n <= 32; ++n) {
+        auto* field = findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(n));
+        if (field->view() && field->view()->isVisible())
+            return false;
+    }
+    if (key == Qt::Key_Escape) {
+        ui.BitBtn7->click();
+        return true;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        button->click();
+        return true;
+    }
+    ui.BitBtn5->click();
+    return true;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    QComboBox* field = qobject_cast<QComboBox*>(watched);
+    if (!field && watched->parent())
+        if (auto* combo = qobject_cast<QComboBox*>(watched->parent()); combo && combo->lineEdit() == watched)
+            field = combo;
+
+    if (event->type() == QEvent::KeyRelease) {
+        if (field && watched == field->lineEdit())
+            guarded([this, field] { ComboBoxKeyUp(field); });
+        return QWidget::eventFilter(watched, event);
+    }
+    // A combo box and its edit line both see the key; act once, at the edit line.
+    if (field && watched == field && field->lineEdit())
+        return QWidget::eventFilter(watched, event);
+    if (handleEnterEscape(watched, keyEvent))
+        return true;
+    if (field)
+        return handleNameFieldKey(field, keyEvent);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::BitBtn5Click()
+{
+    registration.UnregisterAll(false);
+    if (!registration.RegisterAll(true))
+        return;
+    const std::string error = SaveConfig(ConfigLines, *this);
+    if (!error.empty())
+        throw std::runtime_error(error);
+    ui.Memo1->setPlainText(Joined(ConfigLines));
+}
+
+void TForm1::BitBtn8Click()
+{
+    registration.UnregisterAll(true);
+}
+
+void TForm1::BitBtn6Click()
+{
+    Minimize();
+}
+
+void TForm1::BitBtn7Click()
+{
+    if (m_mainWindow)
+        m_mainWindow->close();
+    else
+        QApplication::quit();
+}
+
+void TForm1::BitBtn10Click()
+{
+    m_services.shellOpen(AboutMailLink(), std::string(), SW_SHOWNORMAL);
+}
+
+// --- help page -----------------------------------------------------------------
+
+void TForm1::applyTopicLook(int topic)
+{
+    const TopicLook look = topic < 0 ? kHelpDesignLook : LookOf(topic);
+    QPalette palette = ui.Memo2->palette();
+    palette.setColor(QPalette::Base, Rgb(look.background));
+    palette.setColor(QPalette::Text, Rgb(look.fontColor));
+    ui.Memo2->setPalette(palette);
+    QFont font = ui.Memo2->font();
+    font.setPointSize(look.pointSize);
+    ui.Memo2->setFont(font);
+    QTextOption option = ui.Memo2->document()->defaultTextOption();
+    option.setAlignment(look.align == TopicLook::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft);
+    ui.Memo2->document()->setDefaultTextOption(option);
+}
+
+void TForm1::TreeView1Click()
+{
+    QTreeWidgetItem* node = ui.TreeView1->currentItem();
+    if (!node)
+        return;
+    const int topic = node->data(0, kTopicRole).toInt();
+    const TopicView view = ScanTopic(HelpLines, topic);
+    if (view.showWarning)
+        m_services.messageBox(std::string(kHelpWarningText), std::string(kHelpWarningCaption),
+                              BoxIcon::Warning, BoxOwner::Application);
+    ui.Memo2->setPlainText(Joined(view.lines));
+    if (view.applyLook)
+        applyTopicLook(topic);
+}
+
+// --- hotkeys ---------------------------------------------------------------------
+
+void TForm1::ApplicationEvents1Message(const Message& msg, bool& handled)
+{
+    guarded([&] { plivona::ApplicationEvents1Message(msg, handled, *this, commands, m_services); });
+}
+
+// --- tray --------------------------------------------------------------------------
+
+void TForm1::TrayIcon1MouseUp(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton)
+        return;
+    if (registration.hotkeysActive())
+        registration.UnregisterAll(true);
+    else
+        registration.RegisterAll(true);
+}
+
+void TForm1::TrayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    // The tray reports a click when the button goes down.
+    guarded([this, reason] {
+        switch (reason) {
+        case QSystemTrayIcon::Trigger:
+        case QSystemTrayIcon::DoubleClick:
+            TrayIcon1MouseUp(Qt::LeftButton);
+            Restore();
+            break;
+        case QSystemTrayIcon::Context:
+            TrayIcon1MouseUp(Qt::RightButton);
+            break;
+        case QSystemTrayIcon::MiddleClick:
+            TrayIcon1MouseUp(Qt::MiddleButton);
+            break;
+        case QSystemTrayIcon::Unknown:
+            break;
+        }
+    });
+}
+
+void TForm1::Minimize()
+{
+    if (!m_minimized)
+        m_minimizedWindows.clear();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isWindow() && window->windowType() != Qt::Popup &&
+            window->windowType() != Qt::ToolTip) {
+            m_minimizedWindows.append(window);
+            window->hide();
+        }
+    }
+    m_minimized = true;
+}
+
+void TForm1::Restore()
+{
+    QList<QPointer<QWidget>> windows = m_minimizedWindows;
+    m_minimizedWindows.clear();
+    m_minimized = false;
+    if (windows.isEmpty())
+        windows.append(this);
+    for (const auto& window : windows) {
+        if (!window)
+            continue;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Minimised from the taskbar or by the window manager: go to the tray.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            Minimize();
+        });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Closed from outside (Alt+F4): withdraw the hotkeys and hide; the
+    // program goes on.
+    guarded([this] { registration.UnregisterAll(false); });
+    event->accept();
+}
+
+} // namespace plivona

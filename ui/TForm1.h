@@ -1,0 +1,123 @@
+// The main window: the binding editor, the help and about pages, the bottom
+// button panel, the tray icon and the hotkey dispatcher.
+#pragma once
+
+#include "actions/Dispatcher.h"
+#include "actions/StandardCommands.h"
+#include "app/Services.h"
+#include "bindings/BindingFields.h"
+#include "bindings/TextFile.h"
+#include "help/HelpScan.h"
+#include "registration/Registration.h"
+
+#include "ui_Form1.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QHash>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QCheckBox;
+class QLineEdit;
+
+namespace plivona {
+
+class TForm1 : public QWidget, public BindingFields {
+    Q_OBJECT
+
+public:
+    explicit TForm1(Services& services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The start-up work: load "Config.pv" and "pv11.pvh", write the intro,
+    // fill the controls and register every binding quietly.  A file that
+    // cannot be opened ends it with the standard error box.
+    void FormCreate();
+
+    // The window whose closing ends the program.
+    void setMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
+    void setReportWindow(ReportWindow* window) { registration.setReportWindow(window); }
+    // The clock of the report's first line.
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // The file chooser of the browse buttons; by default OpenDialog1.  Returns
+    // the chosen file, or nothing when the user cancels.
+    void setBrowser(std::function<std::optional<QString>()> browse) { m_browse = std::move(browse); }
+
+    // BindingFields: the binding controls by name.
+    std::string text(std::string_view control) const override;
+    void setText(std::string_view control, const std::string& text) override;
+    bool checked(std::string_view control) const override;
+    void setChecked(std::string_view control, bool checked) override;
+    void setEnabled(std::string_view control, bool enabled) override;
+
+    // The tray: send every window of the program to the tray, or bring back
+    // the windows that were showing.
+    void Minimize();
+    void Restore();
+
+    // A message as the program's loop takes it.
+    void ApplicationEvents1Message(const Message& msg, bool& handled);
+
+    // Whether the tab of `page` is drawn highlighted.
+    bool tabHighlighted(QWidget* page) const;
+
+    Ui::Form1 ui;
+    Lines ConfigLines;
+    HelpText HelpLines;
+    Registration registration;
+    StandardCommands commands;
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+
+    // Handlers, named after their controls and events.
+    void BrowseClick(QLineEdit* target);
+    void CheckBoxClick(QCheckBox* box);
+    void TabSheetShow(QWidget* page);
+    void TabSheetHide(QWidget* page);
+    void ComboBoxKeyUp(QComboBox* field);
+    void BitBtn5Click();
+    void BitBtn8Click();
+    void BitBtn6Click();
+    void BitBtn7Click();
+    void BitBtn10Click();
+    void TreeView1Click();
+    void TrayIcon1MouseUp(Qt::MouseButton button);
+    void TrayActivated(QSystemTrayIcon::ActivationReason reason);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* control(std::string_view name) const;
+    void setupControls();
+    void setupTree();
+    void applyTopicLook(int topic);
+    std::string nowText() const;
+    // Runs a handler; an error it raises is shown in the standard error box
+    // and the program goes on.
+    void guarded(const std::function<void()>& handler);
+    bool handleNameFieldKey(QComboBox* field, QKeyEvent* event);
+    bool handleEnterEscape(QObject* watched, QKeyEvent* event);
+
+    Services& m_services;
+    QWidget* m_mainWindow = nullptr;
+    std::function<QDateTime()> m_now;
+    std::function<std::optional<QString>()> m_browse;
+    QHash<QString, QWidget*> m_controls;
+    // The last offered name (or loaded value) of each name field: typed text
+    // that is not an offered name falls back to it.
+    QHash<QComboBox*, QString> m_acceptedName;
+    QWidget* m_currentPage = nullptr;
+    QList<QPointer<QWidget>> m_minimizedWindows;
+    bool m_minimized = false;
+};
+
+} // namespace plivona

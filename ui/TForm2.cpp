@@ -1,0 +1,74 @@
+#include "ui/TForm2.h"
+
+#include "app/core/Title.h"
+#include "ui/Clock.h"
+#include "ui/Pictures.h"
+#include "ui/TForm1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QScreen>
+
+namespace plivona {
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(121, 161);
+    setWindowTitle(QStringLiteral("Form2"));
+    setWindowIcon(AppIcon());
+    ui.Image1->setPixmap(SplashPicture());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    Timer1->start();
+}
+
+void TForm2::Timer1Timer()
+{
+    const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
+    if (m_form1)
+        m_form1->setWindowTitle(
+            QString::fromStdString(TitleText(DateTimeToStr(now).toStdString())));
+    if (splashTicks == 3) {
+        hide(); // runs FormHide
+        splashCounting = false;
+    }
+    if (splashCounting)
+        ++splashTicks;
+}
+
+void TForm2::FormHide()
+{
+    ++splashTicks;
+    // Ending the program while the splash shows must not touch a main window
+    // that is already gone.
+    if (m_closing || !m_form1)
+        return;
+    m_form1->show();
+    m_form1->raise();
+    m_form1->Minimize();
+}
+
+void TForm2::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    m_closing = true;
+    event->accept();
+    QApplication::quit();
+}
+
+} // namespace plivona

@@ -1,0 +1,70 @@
+#include "ui/TForm3.h"
+
+#include "help/Contact.h"
+#include "ui/Pictures.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+
+#include <exception>
+
+namespace plivona {
+
+TForm3::TForm3(Services& services, QTabWidget* pageControl, QWidget* helpPage, QWidget* parent)
+    : QDialog(parent), m_services(services), m_pageControl(pageControl), m_helpPage(helpPage)
+{
+    ui.setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(311, 564);
+    setWindowIcon(AppIcon());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    ui.BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui.BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    ui.BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    connect(ui.BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+    connect(ui.BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
+    connect(ui.BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
+}
+
+void TForm3::setReportLines(const Lines& lines)
+{
+    QStringList list;
+    for (const auto& line : lines)
+        list << QString::fromStdString(line);
+    ui.Memo1->setPlainText(list.join(QLatin1Char('\n')));
+}
+
+void TForm3::showModal()
+{
+    exec();
+}
+
+void TForm3::BitBtn1Click()
+{
+    reject();
+}
+
+void TForm3::BitBtn2Click()
+{
+    reject();
+    // The help page becomes the main window's current page; the main window
+    // itself stays where it is.
+    if (m_pageControl && m_helpPage)
+        m_pageControl->setCurrentWidget(m_helpPage);
+}
+
+void TForm3::BitBtn3Click()
+{
+    reject();
+    try {
+        m_services.shellOpen(ReportMailLink(), std::string(), SW_SHOWNORMAL);
+    } catch (const std::exception& error) {
+        m_services.showError(error.what());
+    }
+}
+
+} // namespace plivona
