@@ -18,7 +18,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plivona"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Plivona"));
     // Hiding every window sends the program to the tray; only closing the
     // splash window ends it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -537,9 +538,11 @@ void TForm1::Minimize()
 {
     if (!m_minimized)
         m_minimizedWindows.clear();
+    // The program's windows leave the screen; its boxes and dialogs, which
+    // wait for the user, and the splash stay.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->isWindow() && window->windowType() != Qt::Popup &&
-            window->windowType() != Qt::ToolTip) {
+        if (window->isVisible() && window->windowType() == Qt::Window && window != m_mainWindow &&
+            !qobject_cast<QDialog*>(window)) {
             m_minimizedWindows.append(window);
             window->hide();
         }
