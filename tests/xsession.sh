@@ -33,7 +33,7 @@ export QT_QPA_PLATFORM=xcb
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
-  trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
+  trayer --edge top --align right --widthtype pixel --width 48 --height 24 --iconspacing 2 >/dev/null 2>&1 &
   tray_pid=$!
 fi
 # Give the window manager and the tray a moment to take their selections.

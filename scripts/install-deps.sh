@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Plivona needs to build, run and test,
+# when any of them is missing.  Needs root (or sudo).
+set -euo pipefail
+
+packages=(
+  g++ cmake make pkg-config libgtest-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxcb-keysyms1-dev
+  libxtst-dev libxcb-xtest0-dev
+  xvfb xauth openbox trayer xdotool x11-utils fonts-dejavu-core
+)
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(sxhkd xbindkeys)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Please install as root: apt-get install ${missing[*]}" >&2; exit 1; }
+  sudo=sudo
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,58 @@
+# Helpers for the system tests: they run the real program on the display
+# that tests/xsession.sh provides.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Prints the first visible window whose name matches the regular expression,
+# waiting up to $2 seconds (default 10).
+wait_window() {
+  local pattern=$1 limit=${2:-10} w
+  for _ in $(seq 1 $((limit * 10))); do
+    w=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1)
+    if [ -n "$w" ]; then
+      echo "$w"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until no visible window matches.
+wait_no_window() {
+  local pattern=$1 limit=${2:-10}
+  for _ in $(seq 1 $((limit * 10))); do
+    xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Clicks button $1 (1 left, 2 middle, 3 right) on the program's tray icon,
+# the window embedded in the tray host.
+click_tray() {
+  local panel icon
+  panel=$(xdotool search --name '^panel$' 2>/dev/null | head -n1)
+  [ -n "$panel" ] || fail "no tray host"
+  for _ in $(seq 1 50); do
+    icon=$(xwininfo -children -id "$panel" 2>/dev/null | awk '/^ +0x/ {print $1; exit}')
+    [ -n "$icon" ] && break
+    sleep 0.1
+  done
+  [ -n "$icon" ] || fail "no icon in the tray"
+  eval "$(xwininfo -id "$icon" | awk '/Absolute upper-left X/ {print "ix=" $NF} /Absolute upper-left Y/ {print "iy=" $NF} /Width:/ {print "iw=" $NF} /Height:/ {print "ih=" $NF}')"
+  xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click "${1:-1}"
+}
+
+# Waits up to $2 seconds for process $1 to end.
+wait_exit() {
+  local pid=$1 limit=${2:-10}
+  for _ in $(seq 1 $((limit * 10))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}

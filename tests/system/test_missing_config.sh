@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Started in an empty folder, Plivona shows the "Plivona" error box for the
+# missing Config.pv, goes on to the tray, comes back on a left click and
+# ends with "Выход" (Escape), writing no file.
+set -u
+bin=$1
+. "$(dirname "$0")/lib.sh"
+work=$(mktemp -d)
+cd "$work" || exit 1
+"$bin" >"$work/out.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+
+box=$(wait_window '^Plivona$' 15) || fail "no error box captioned Plivona"
+xdotool windowactivate --sync "$box" key --clearmodifiers Return
+wait_no_window '^Plivona$' 10 || fail "the error box did not close"
+
+# After the splash the editor goes to the tray; a left click brings it back.
+sleep 1
+click_tray 1
+form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the editor did not come back from the tray"
+xdotool windowactivate --sync "$form1" key --clearmodifiers Escape
+wait_exit "$pid" 10 || fail "Escape (Выход) did not end the program"
+[ -e Config.pv ] && fail "a configuration file was written"
+echo "PASS"
