@@ -26,6 +26,8 @@ void FakeServices::unregisterHotKey(int id)
 void FakeServices::shellOpen(const std::string& target, const std::string& verb, int showCmd)
 {
     calls.push_back("open " + target + "|" + verb + "|" + std::to_string(showCmd));
+    if (onShellOpen)
+        onShellOpen(target);
 }
 
 void FakeServices::activateKeyboardLayout(int hkl, unsigned flags)

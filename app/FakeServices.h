@@ -32,6 +32,8 @@ public:
     std::set<std::pair<unsigned, int>> heldElsewhere;
     // Runs while a box is "open" (before it returns).
     std::function<void(const Box&)> whileBoxOpen;
+    // Runs at every shell open.
+    std::function<void(const std::string& target)> onShellOpen;
     std::uint32_t version = 0x0A000006;
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;

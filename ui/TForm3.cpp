@@ -59,12 +59,14 @@ void TForm3::BitBtn2Click()
 
 void TForm3::BitBtn3Click()
 {
-    reject();
+    // The mail program starts while the window still shows (and owns
+    // whatever the desktop may say); the window closes right after.
     try {
         m_services.shellOpen(ReportMailLink(), std::string(), SW_SHOWNORMAL);
     } catch (const std::exception& error) {
         m_services.showError(error.what());
     }
+    reject();
 }
 
 } // namespace plivona

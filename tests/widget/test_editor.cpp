@@ -1,0 +1,368 @@
+#include "Fixture.h"
+
+#include "bindings/Config.h"
+#include "ui/TForm2.h"
+#include "ui/TForm3.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLocale>
+#include <QTest>
+#include <QTimer>
+
+using namespace plivona;
+using namespace plivona::test;
+
+namespace {
+
+class EditorTest : public Form1Test {
+protected:
+    void SetUp() override
+    {
+        writeLines("Config.pv", GoodConfig());
+        writeHelp();
+        start();
+        services.calls.clear();
+        services.boxes.clear();
+    }
+    std::string savedFile() { return dir.read("Config.pv"); }
+};
+
+} // namespace
+
+TEST_F(EditorTest, ApplyRegistersThenSavesWithTheRewrites)
+{
+    // LaunchSection 2 unbound with a path; CheckBox3 unchecked with names.
+    form->setText("ComboBox3", "Нет");
+    form->setText("ComboBox4", "Нет");
+    form->setText("ComboBox11", "Ctrl");
+    form->setText("ComboBox16", "Q");
+    form->ui.Edit6->setText("https://example.org");
+    form->setText("ComboBox20", "Ctrl");
+    form->setText("ComboBox24", "W");
+    form->ui.BitBtn5->click();
+
+    EXPECT_EQ(services.calls.front(), "unregister 15"); // quiet unregister first
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, " Кнопки успешно установленны! ");
+    const auto saved = LoadLines(dir.file("Config.pv"));
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->size(), 50u);
+    EXPECT_EQ((*saved)[12], "");
+    EXPECT_EQ((*saved)[29], "https://example.org");
+    EXPECT_EQ((*saved)[36], "Нет");
+    EXPECT_EQ((*saved)[41], "Нет");
+    EXPECT_EQ((*saved)[46], "FALSE");
+    EXPECT_EQ((*saved)[44], "TRUE");
+    EXPECT_EQ(form->ConfigLines, *saved);
+}
+
+TEST_F(EditorTest, FailedApplyKeepsTheFileAndTheUsersValues)
+{
+    const std::string before = savedFile();
+    form->ui.Edit6->setText("/home/user/docs");
+    form->setText("ComboBox20", "Ctrl");
+    form->setText("ComboBox24", "A"); // same as LaunchSection 1
+    form->ui.BitBtn5->click();
+
+    EXPECT_EQ(services.boxes.at(0).text, "    Ошибка в установке кнопок!    ");
+    EXPECT_EQ(report.shown, 1);
+    EXPECT_EQ(savedFile(), before);
+    EXPECT_EQ(field("Edit6"), "/home/user/docs");
+    EXPECT_EQ(field("ComboBox24"), "A");
+    EXPECT_TRUE(services.registered.empty());
+    EXPECT_FALSE(form->registration.hotkeysActive());
+}
+
+TEST_F(EditorTest, SaveRefusalIsShownAndTheOldFileStays)
+{
+    const std::string before = savedFile();
+    form->ui.Edit7->setText("/home/用户");
+    form->setText("ComboBox21", "Ctrl");
+    form->setText("ComboBox25", "Z");
+    form->ui.BitBtn5->click();
+    ASSERT_EQ(services.boxes.size(), 2u); // success, then the refusal
+    EXPECT_EQ(services.boxes[1].caption, "Plivona");
+    EXPECT_EQ(services.boxes[1].icon, BoxIcon::Error);
+    EXPECT_NE(services.boxes[1].text.find("индекс 3"), std::string::npos);
+    EXPECT_EQ(savedFile(), before);
+}
+
+TEST_F(EditorTest, DisableButtonOnlyUnregistersLoudly)
+{
+    form->ui.Edit6->setText("typed");
+    form->ui.BitBtn8->click();
+    EXPECT_EQ(services.callsStartingWith("unregister").size(), 17u);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "  Кнопки отключены!  ");
+    EXPECT_EQ(field("Edit6"), "typed");
+    EXPECT_FALSE(form->registration.hotkeysActive());
+}
+
+TEST_F(EditorTest, BrowseFillsThePathAndCancelChangesNothing)
+{
+    form->setBrowser([] { return std::optional<QString>(); });
+    form->ui.BitBtn2->click();
+    EXPECT_EQ(field("Edit2"), "/opt/second");
+    form->setBrowser([] { return std::optional<QString>(QStringLiteral("/usr/local/bin/tool")); });
+    form->ui.BitBtn9->click();
+    EXPECT_EQ(field("Edit9"), "/usr/local/bin/tool");
+    EXPECT_EQ(field("Edit2"), "/opt/second");
+}
+
+TEST_F(EditorTest, OpenDialogAsDesignedAndCancelledForReal)
+{
+    QFileDialog* dialog = form->OpenDialog1;
+    EXPECT_EQ(dialog->windowTitle(), "Выбор программы");
+    EXPECT_EQ(dialog->nameFilters(),
+              QStringList({"Программы *.exe, *.com, *.bat (*.exe *.com *.bat)", "Все (*.*) (*)"}));
+    EXPECT_TRUE(dialog->selectedNameFilter().startsWith("Программы *.exe, *.com, *.bat"));
+
+    const auto cwd = std::filesystem::current_path();
+    dialog->setDirectory(QStringLiteral("/usr"));
+    QTimer::singleShot(50, dialog, &QDialog::reject);
+    form->ui.BitBtn1->click();
+    EXPECT_EQ(field("Edit1"), "/usr/bin/true");
+    EXPECT_EQ(std::filesystem::current_path(), cwd);
+}
+
+TEST_F(EditorTest, SwitchesEnableTheirFieldsAndKeepTheirTexts)
+{
+    QCheckBox* box = form->ui.CheckBox2;
+    form->setText("ComboBox10", "Shift");
+    box->click();
+    EXPECT_TRUE(combo(10)->isEnabled());
+    EXPECT_TRUE(combo(15)->isEnabled());
+    box->click();
+    EXPECT_FALSE(combo(10)->isEnabled());
+    EXPECT_FALSE(combo(15)->isEnabled());
+    EXPECT_EQ(field("ComboBox10"), "Shift");
+}
+
+TEST_F(EditorTest, OnlyTheTabOnDisplayIsHighlighted)
+{
+    QTabWidget* pages = form->ui.PageControl1;
+    for (int shown : {0, 3, 4, 1, 2}) {
+        pages->setCurrentIndex(shown);
+        for (int i = 0; i < pages->count(); ++i)
+            EXPECT_EQ(form->tabHighlighted(pages->widget(i)), i == shown) << shown << " " << i;
+    }
+}
+
+TEST_F(EditorTest, EnterAppliesAndEscapeEnds)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    form->setMainWindow(&mainWindow);
+    form->show();
+    QTest::keyClick(form->ui.Edit6, Qt::Key_Return);
+    EXPECT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes.at(0).text, " Кнопки успешно установленны! ");
+    QTest::keyClick(combo(3)->lineEdit(), Qt::Key_Enter);
+    QTest::keyClick(form->ui.CheckBox4, Qt::Key_Return);
+    EXPECT_EQ(services.boxes.size(), 3u);
+    // Enter with Shift does nothing; on a button it clicks that button.
+    QTest::keyClick(form->ui.Edit6, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(services.boxes.size(), 3u);
+    QTest::keyClick(form->ui.BitBtn8, Qt::Key_Return);
+    EXPECT_EQ(services.boxes.back().text, "  Кнопки отключены!  ");
+    EXPECT_TRUE(mainWindow.isVisible());
+
+    QTest::keyClick(combo(24)->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(mainWindow.isVisible());
+}
+
+TEST_F(EditorTest, EnterWithAnOpenListOnlyClosesIt)
+{
+    form->show();
+    QComboBox* field = combo(4);
+    field->showPopup();
+    ASSERT_TRUE(field->view()->isVisible());
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+TEST_F(EditorTest, KeyReleaseInANameFieldTouchesNoOtherField)
+{
+    form->show();
+    combo(3)->setCurrentIndex(1); // "Ctrl", picked with the mouse
+    form->ui.Edit6->setText("typed target");
+    form->ui.Edit9->setText("/browsed/path");
+    form->ui.CheckBox2->click();
+    for (int key : {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Right})
+        QTest::keyClick(combo(7)->lineEdit(), static_cast<Qt::Key>(key));
+    EXPECT_EQ(field("ComboBox3"), "Ctrl");
+    EXPECT_EQ(field("Edit6"), "typed target");
+    EXPECT_EQ(field("Edit9"), "/browsed/path");
+    EXPECT_TRUE(form->checked("CheckBox2"));
+}
+
+TEST_F(EditorTest, NameFieldsTakeOnlyOfferedNamesFromTheKeyboard)
+{
+    form->show();
+    QComboBox* key = combo(8); // "Нет" from the file
+    QLineEdit* line = key->lineEdit();
+    QTest::keyClicks(line, "f");
+    EXPECT_EQ(key->currentText(), "F");
+    QTest::keyClick(line, Qt::Key_F);
+    EXPECT_EQ(key->currentText(), "F1");
+    QTest::keyClick(line, Qt::Key_F);
+    EXPECT_EQ(key->currentText(), "F2");
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClick(line, Qt::Key_Space);
+    QTest::keyClicks(line, "1");
+    EXPECT_EQ(key->currentText(), "F2");
+    QTest::keyClick(line, Qt::Key_Down);
+    EXPECT_EQ(key->currentText(), "F3");
+    // Text put in from outside the keyboard is undone at the next key release.
+    line->setText("F2x");
+    QTest::keyClick(line, Qt::Key_Shift);
+    EXPECT_EQ(key->currentText(), "F3");
+}
+
+TEST_F(EditorTest, ValueFromTheFileOutsideTheListStaysUntilAnotherNameIsPicked)
+{
+    form->setText("ComboBox5", "Ctrl+Shift+Alt");
+    form->show();
+    QTest::keyClick(combo(5)->lineEdit(), Qt::Key_Left);
+    QTest::keyClick(combo(6)->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(field("ComboBox5"), "Ctrl+Shift+Alt");
+    const Lines lines = BuildConfigLines(*form);
+    EXPECT_EQ(lines[5], "Ctrl+Shift+Alt");
+    QTest::keyClick(combo(5)->lineEdit(), Qt::Key_S);
+    EXPECT_EQ(field("ComboBox5"), "Shift");
+}
+
+TEST_F(EditorTest, TrayRightClickFollowsHotkeysActive)
+{
+    ASSERT_TRUE(form->registration.hotkeysActive());
+    form->TrayActivated(QSystemTrayIcon::Context);
+    EXPECT_FALSE(form->registration.hotkeysActive());
+    EXPECT_EQ(services.boxes.back().text, "  Кнопки отключены!  ");
+    form->TrayActivated(QSystemTrayIcon::Context);
+    EXPECT_TRUE(form->registration.hotkeysActive());
+    EXPECT_EQ(services.boxes.back().text, " Кнопки успешно установленны! ");
+    EXPECT_EQ(services.boxes.size(), 2u);
+    EXPECT_FALSE(form->isVisible());
+
+    // After a failed pass a right click registers again.
+    form->TrayActivated(QSystemTrayIcon::Context);
+    services.heldElsewhere.insert({2, 65});
+    form->TrayActivated(QSystemTrayIcon::Context);
+    EXPECT_FALSE(form->registration.hotkeysActive());
+    services.heldElsewhere.clear();
+    services.calls.clear();
+    form->TrayActivated(QSystemTrayIcon::Context);
+    EXPECT_EQ(services.callsStartingWith("unregister").size(), 0u);
+    EXPECT_TRUE(form->registration.hotkeysActive());
+
+    // Middle does nothing; left restores and leaves the registration alone.
+    const auto boxes = services.boxes.size();
+    form->TrayActivated(QSystemTrayIcon::MiddleClick);
+    EXPECT_EQ(services.boxes.size(), boxes);
+    EXPECT_FALSE(form->isVisible());
+    form->TrayActivated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(services.boxes.size(), boxes);
+    EXPECT_TRUE(form->registration.hotkeysActive());
+}
+
+TEST_F(EditorTest, MinimizeLeavesOnlyTheTrayAndRestoreBringsBack)
+{
+    EXPECT_EQ(form->TrayIcon1->toolTip(), "Plivona (Нажми ЛЕВУЮ ИЛИ ПРАВУЮ (есть разница)кнопку)");
+    EXPECT_EQ(form->TrayIcon1->contextMenu(), nullptr);
+    form->show();
+    form->ui.BitBtn6->click();
+    EXPECT_FALSE(form->isVisible());
+    form->Restore();
+    EXPECT_TRUE(form->isVisible());
+    // Minimised from the taskbar: to the tray as well.
+    form->setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    EXPECT_FALSE(form->isVisible());
+    form->Restore();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(EditorTest, SplashTicksAndTitleClock)
+{
+    TForm2 splash;
+    splash.Timer1->stop(); // ticks are driven by hand
+    splash.setForm1(form.get());
+    QDateTime now(QDate(2026, 12, 15), QTime(23, 59, 59));
+    splash.setClock([&now] { return now; });
+    splash.show();
+    EXPECT_EQ(splash.Timer1->interval(), 500);
+    EXPECT_EQ(splash.size(), QSize(121, 161));
+
+    const struct {
+        int ticks;
+        bool counting, splashVisible;
+    } expected[] = {{1, true, true}, {2, true, true}, {3, true, true}, {4, false, false}, {4, false, false}};
+    for (const auto& e : expected) {
+        splash.Timer1Timer();
+        EXPECT_EQ(splash.splashTicks, e.ticks);
+        EXPECT_EQ(splash.splashCounting, e.counting);
+        EXPECT_EQ(splash.isVisible(), e.splashVisible);
+        now = now.addSecs(1);
+    }
+    // The editor was shown and sent to the tray at the fourth tick.
+    EXPECT_FALSE(form->isVisible());
+    const QString title = form->windowTitle();
+    EXPECT_TRUE(title.startsWith(QStringLiteral("  Plivona V1.1") + QString(133, ' '))) << title.toStdString();
+    EXPECT_NE(title.mid(147), "");
+
+    // At midnight the title ends with the date alone.
+    now = QDateTime(QDate(2026, 12, 16), QTime(0, 0, 0, 400));
+    splash.Timer1Timer();
+    const QString date = QLocale::system().toString(QDate(2026, 12, 16), QLocale::ShortFormat);
+    EXPECT_EQ(form->windowTitle().mid(147), date);
+    now = QDateTime(QDate(2026, 12, 16), QTime(0, 0, 1));
+    splash.Timer1Timer();
+    EXPECT_TRUE(form->windowTitle().mid(147).startsWith(date + " "));
+    EXPECT_GT(form->windowTitle().size(), 148 + date.size());
+    EXPECT_EQ(splash.splashTicks, 4);
+}
+
+TEST_F(EditorTest, EndingWhileTheSplashShowsLeavesTheEditorAlone)
+{
+    TForm2 splash;
+    splash.Timer1->stop();
+    splash.setForm1(form.get());
+    splash.show();
+    splash.close();
+    EXPECT_FALSE(form->isVisible());
+    form.reset();
+    splash.show();
+    splash.hide(); // the editor is gone: nothing to touch
+    EXPECT_EQ(splash.splashTicks, 2);
+}
+
+TEST_F(EditorTest, ReportWindowButtons)
+{
+    TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
+    EXPECT_EQ(window.windowTitle(), "PLIVONA V1.1->ERROR->Message");
+    window.setReportLines({"a", "b"});
+    EXPECT_EQ(window.ui.Memo1->toPlainText(), "a\nb");
+
+    QTimer::singleShot(0, &window, [&] { window.ui.BitBtn2->click(); });
+    window.showModal();
+    EXPECT_EQ(form->ui.PageControl1->currentWidget(), form->ui.TabSheet4);
+    EXPECT_TRUE(form->tabHighlighted(form->ui.TabSheet4));
+    EXPECT_FALSE(form->isVisible());
+
+    // The mail link goes out while the window is still up.
+    bool visibleAtOpen = false;
+    services.onShellOpen = [&](const std::string&) { visibleAtOpen = window.isVisible(); };
+    QTimer::singleShot(0, &window, [&] { window.ui.BitBtn3->click(); });
+    window.showModal();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(visibleAtOpen);
+    EXPECT_EQ(services.callsStartingWith("open mailto:"),
+              std::vector<std::string>{"open mailto:plivona@example.org?subject=Кнопочный глюк <1/1>||1"});
+
+    QTimer::singleShot(0, &window, [&] { window.ui.BitBtn1->click(); });
+    window.showModal();
+    EXPECT_FALSE(window.isVisible());
+}
