@@ -1,0 +1,142 @@
+#include "Fixture.h"
+
+#include "help/HelpScan.h"
+#include "help/TopicLook.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+using namespace plivona;
+using namespace plivona::test;
+
+namespace {
+
+class HelpPageTest : public Form1Test {
+protected:
+    void SetUp() override
+    {
+        writeLines("Config.pv", GoodConfig());
+        Lines help;
+        for (int topic = 0; topic <= 11; ++topic) {
+            if (topic == 9)
+                continue; // topic 9 has no section
+            help.push_back(StartMarker(topic));
+            help.push_back("Тема " + std::to_string(topic));
+            help.push_back("вторая строка");
+            help.push_back(EndMarker(topic));
+        }
+        writeLines("pv11.pvh", help);
+        start();
+        form->show();
+        form->ui.PageControl1->setCurrentWidget(form->ui.TabSheet4);
+    }
+    QTreeWidgetItem* node(int topic)
+    {
+        QTreeWidgetItemIterator it(form->ui.TreeView1);
+        for (; *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == topic)
+                return *it;
+        return nullptr;
+    }
+    void click(int topic)
+    {
+        form->ui.TreeView1->setCurrentItem(node(topic));
+        form->TreeView1Click();
+    }
+    QString pane() { return form->ui.Memo2->toPlainText(); }
+    TopicLook look()
+    {
+        const QTextEdit* memo = form->ui.Memo2;
+        const QColor bg = memo->palette().color(QPalette::Base);
+        const QColor fg = memo->palette().color(QPalette::Text);
+        const auto align = memo->document()->defaultTextOption().alignment() & Qt::AlignHCenter
+                               ? TopicLook::Align::Center
+                               : TopicLook::Align::Left;
+        return {static_cast<std::uint32_t>(bg.rgb() & 0xFFFFFF),
+                static_cast<std::uint32_t>(fg.rgb() & 0xFFFFFF), memo->font().pointSize(), align};
+    }
+};
+
+} // namespace
+
+TEST_F(HelpPageTest, TreeHoldsTheTwelveTopicsCollapsed)
+{
+    QTreeWidget* tree = form->ui.TreeView1;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Помощь V1.0");
+    EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
+    for (const auto& topic : kHelpTopics) {
+        QTreeWidgetItem* item = node(topic.topic);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(0).toStdString(), topic.caption);
+        EXPECT_FALSE(item->isExpanded());
+        if (topic.parent >= 0) {
+            EXPECT_EQ(item->parent(), node(topic.parent));
+        }
+    }
+    EXPECT_EQ(look(), kHelpDesignLook);
+}
+
+TEST_F(HelpPageTest, ClickShowsTheSectionInItsLook)
+{
+    for (int topic : {0, 3, 7, 11}) {
+        click(topic);
+        EXPECT_EQ(pane(), QStringLiteral("Тема %1\nвторая строка").arg(topic));
+        EXPECT_EQ(look(), LookOf(topic)) << topic;
+    }
+}
+
+TEST_F(HelpPageTest, RealMouseClickSelectsAndShowsKeyboardMovesDoNot)
+{
+    QTreeWidget* tree = form->ui.TreeView1;
+    const QRect rect = tree->visualItemRect(tree->topLevelItem(0));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(pane(), "Тема 0\nвторая строка");
+    tree->expandAll();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), node(1));
+    EXPECT_EQ(pane(), "Тема 0\nвторая строка");
+}
+
+TEST_F(HelpPageTest, MissingSectionWarnsShowsTheInstructionAndKeepsTheHelp)
+{
+    click(9);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, std::string(56, ' ') + "Ошибка файла Help.pvh");
+    EXPECT_EQ(services.boxes[0].caption, "Plivona (информация)");
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
+    EXPECT_EQ(services.boxes[0].owner, BoxOwner::Application);
+    EXPECT_EQ(pane().toStdString(), kHelpMissingInstruction);
+    EXPECT_EQ(look(), LookOf(9));
+    // Every other topic still works.
+    click(2);
+    EXPECT_EQ(pane(), "Тема 2\nвторая строка");
+    EXPECT_EQ(services.boxes.size(), 1u);
+}
+
+TEST_F(HelpPageTest, InformationHotkeyTextIsReplacedByTheNextClick)
+{
+    click(4);
+    services.deliverHotkey(kInfoHotkeyId);
+    EXPECT_EQ(pane().toStdString(), AuthorInfoPaneText());
+    EXPECT_EQ(look(), LookOf(4)); // the look stays
+    click(5);
+    EXPECT_EQ(pane(), "Тема 5\nвторая строка");
+}
+
+TEST_F(HelpPageTest, AboutPageAndItsMailLink)
+{
+    EXPECT_EQ(form->ui.Label12->text(), "Программа бесплатная.");
+    EXPECT_EQ(form->ui.BitBtn10->text(), " Мыло.");
+    EXPECT_EQ(form->ui.BitBtn10->geometry(), QRect(627, 188, 90, 26));
+    EXPECT_EQ(form->ui.Image1->geometry(), QRect(30, 4, 705, 254));
+    EXPECT_FALSE(form->ui.Image1->pixmap().isNull());
+    form->ui.PageControl1->setCurrentWidget(form->ui.TabSheet5);
+    form->ui.BitBtn10->click();
+    EXPECT_EQ(services.calls.back(), "open mailto:plivona@example.org?subject=Контакт:<1/1>||1");
+    EXPECT_EQ(form->ui.PageControl1->currentWidget(), form->ui.TabSheet5);
+}
