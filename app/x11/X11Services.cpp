@@ -111,10 +111,10 @@ X11Services::X11Services(QObject* parent)
 
 X11Services::~X11Services()
 {
-    if (!m_conn)
+    // Without the application, Qt's connection is gone and our grabs with it.
+    if (!m_conn || !QCoreApplication::instance())
         return;
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
+    QCoreApplication::instance()->removeNativeEventFilter(this);
     for (const HotKey& hk : m_hotkeys)
         ungrab(hk.grabs);
     m_hotkeys.clear();
