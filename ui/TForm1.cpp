@@ -536,35 +536,18 @@ void TForm1::TrayActivated(QSystemTrayIcon::ActivationReason reason)
 
 void TForm1::Minimize()
 {
-    if (!m_minimized)
-        m_minimizedWindows.clear();
-    // The program's windows leave the screen; its boxes and dialogs, which
-    // wait for the user, and the splash stay.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowType() == Qt::Window && window != m_mainWindow &&
-            !qobject_cast<QDialog*>(window)) {
-            m_minimizedWindows.append(window);
-            window->hide();
-        }
-    }
-    m_minimized = true;
+    // The editor leaves the screen and the taskbar; only the tray icon stays.
+    // Boxes and dialogs that wait for the user stay where they are.
+    hide();
 }
 
 void TForm1::Restore()
 {
-    QList<QPointer<QWidget>> windows = m_minimizedWindows;
-    m_minimizedWindows.clear();
-    m_minimized = false;
-    if (windows.isEmpty())
-        windows.append(this);
-    for (const auto& window : windows) {
-        if (!window)
-            continue;
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
+    // The editor comes back in front, also after it was closed from outside.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void TForm1::changeEvent(QEvent* event)

@@ -56,8 +56,7 @@ public:
     void setChecked(std::string_view control, bool checked) override;
     void setEnabled(std::string_view control, bool enabled) override;
 
-    // The tray: send every window of the program to the tray, or bring back
-    // the windows that were showing.
+    // The tray: send the editor to the tray, or bring it back in front.
     void Minimize();
     void Restore();
 
@@ -116,8 +115,6 @@ private:
     // that is not an offered name falls back to it.
     QHash<QComboBox*, QString> m_acceptedName;
     QWidget* m_currentPage = nullptr;
-    QList<QPointer<QWidget>> m_minimizedWindows;
-    bool m_minimized = false;
 };
 
 } // namespace plivona

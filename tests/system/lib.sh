@@ -56,3 +56,18 @@ wait_exit() {
   done
   return 1
 }
+
+# Writes Config.pv in the current folder: fifty lines, all bindings "Нет",
+# then the "line=value" pairs given as arguments; Windows-1251, CR LF.
+write_config() {
+  local -a lines
+  local i
+  for i in $(seq 0 49); do lines[$i]="Нет"; done
+  lines[0]="Config*Plvn_V1.0*->Start"
+  for i in $(seq 11 15) $(seq 28 33); do lines[$i]=""; done
+  for i in $(seq 44 48); do lines[$i]="FALSE"; done
+  lines[49]="End_Config"
+  local pair
+  for pair in "$@"; do lines[${pair%%=*}]="${pair#*=}"; done
+  for i in $(seq 0 49); do printf '%s\r\n' "${lines[$i]}"; done | iconv -f UTF-8 -t CP1251 > Config.pv
+}

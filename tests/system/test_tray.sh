@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The splash shows, then after about two seconds the editor goes to the tray
+# with the clock in its title; a right click on the tray icon switches the
+# hotkeys off with its box; a left click brings the editor back.
+set -u
+bin=$1 data=$2
+. "$(dirname "$0")/lib.sh"
+work=$(mktemp -d)
+cd "$work" || exit 1
+cp "$data/pv11.pvh" .
+write_config
+"$bin" >"$work/out.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+start=$(date +%s%N)
+
+wait_window '^Form2$' 5 >/dev/null || fail "no splash window"
+wait_no_window '^Form2$' 10 || fail "the splash stayed"
+shown_ms=$((($(date +%s%N) - start) / 1000000))
+[ "$shown_ms" -ge 1500 ] || fail "the splash went after only $shown_ms ms"
+# The editor is in the tray: no window of it on the screen.
+sleep 0.5
+xdotool search --onlyvisible --name '^  Plivona V1\.1' >/dev/null 2>&1 && fail "the editor stayed on the screen"
+
+click_tray 3
+box=$(wait_window '^  Plivona$' 10) || fail "no box after the right click"
+xdotool windowactivate --sync "$box" key --clearmodifiers Return
+wait_no_window '^  Plivona$' 10 || fail "the box did not close"
+xdotool search --onlyvisible --name '^  Plivona V1\.1' >/dev/null 2>&1 && fail "the right click showed the editor"
+
+click_tray 1
+form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the left click did not bring the editor back"
+title1=$(xdotool getwindowname "$form1")
+sleep 1.2
+title2=$(xdotool getwindowname "$form1")
+[ "$title1" != "$title2" ] || fail "the title clock does not run: $title1"
+
+xdotool windowactivate --sync "$form1" key --clearmodifiers Escape
+wait_exit "$pid" 10 || fail "Escape did not end the program"
+echo "PASS (splash for $shown_ms ms)"
