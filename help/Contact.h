@@ -19,11 +19,4 @@ std::string AboutMailLink();
 // "mailto:" + address + "?subject=Кнопочный глюк <1/1>" (report window, "Мыло").
 std::string ReportMailLink();
 
-// The link with its query (everything after the first '?') percent-encoded
-// as UTF-8, as mailto: URIs want it: in each "name=value" field separated by
-// '&', every byte but the unreserved characters (letters, digits, "-._~") is
-// written as %XX; the '&' between fields and the first '=' of each field stay.
-// The part before '?' is left as it is.
-std::string PercentEncodeMailLink(std::string_view link);
-
 } // namespace plivona

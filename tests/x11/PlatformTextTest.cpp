@@ -1,5 +1,6 @@
 // The Qt-free text helpers of the Linux backend.
 #include "app/x11/PlatformText.h"
+#include "help/Contact.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,17 @@ TEST(PlatformTextTest, MailtoQueryIsPercentEncodedAsUtf8)
     };
     for (const auto& [link, expected] : cases)
         EXPECT_EQ(EncodeMailtoLink(link), expected) << link;
+}
+
+TEST(PlatformTextTest, ContactLinksBecomeValidMailtoAddresses)
+{
+    const std::string address = PLIVONA_CONTACT_ADDRESS;
+    EXPECT_EQ(EncodeMailtoLink(AboutMailLink()),
+              "mailto:" + address + "?subject=%D0%9A%D0%BE%D0%BD%D1%82%D0%B0%D0%BA%D1%82%3A%3C1%2F1%3E");
+    EXPECT_EQ(EncodeMailtoLink(ReportMailLink()),
+              "mailto:" + address +
+                  "?subject=%D0%9A%D0%BD%D0%BE%D0%BF%D0%BE%D1%87%D0%BD%D1%8B%D0%B9%20"
+                  "%D0%B3%D0%BB%D1%8E%D0%BA%20%3C1%2F1%3E");
 }
 
 TEST(PlatformTextTest, KernelReleaseGivesMajorMinorAndPatchInGetVersionLayout)
