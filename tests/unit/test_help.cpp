@@ -46,6 +46,11 @@ struct ScanCase {
     Strings lines; // for MissingSection and Withdrawn: checked in their own tests
 };
 
+void PrintTo(const ScanCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class HelpScanCases : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(HelpScanCases, ShowsExactlyTheSection)
