@@ -36,11 +36,17 @@ if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
   trayer --edge top --align right --widthtype pixel --width 48 --height 24 --iconspacing 2 >/dev/null 2>&1 &
   tray_pid=$!
 fi
-# Give the window manager and the tray a moment to take their selections.
-for _ in $(seq 1 50); do
+# Wait until the window manager and the tray host are up.
+for _ in $(seq 1 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
   sleep 0.1
 done
-sleep 0.5
+if [ -n "${tray_pid:-}" ]; then
+  for _ in $(seq 1 100); do
+    xdotool search --name '^panel$' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+fi
+sleep 0.3
 
 "$@"

@@ -71,3 +71,25 @@ write_config() {
   for pair in "$@"; do lines[${pair%%=*}]="${pair#*=}"; done
   for i in $(seq 0 49); do printf '%s\r\n' "${lines[$i]}"; done | iconv -f UTF-8 -t CP1251 > Config.pv
 }
+
+# Waits for process $1 (a child of this shell) to end within $2 seconds and
+# fails unless it ended cleanly; $3 is its log.
+expect_clean_exit() {
+  local pid=$1 limit=$2 log=$3 rc
+  wait_exit "$pid" "$limit" || fail "the program did not end"
+  wait "$pid"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "the program ended with status $rc: $(tail -n 40 "$log")"
+}
+
+# Waits until the program's message loop runs, which is after its start-up
+# work: the first clock tick names the editor window.  $1 is how many such
+# windows (copies of the program) to wait for.
+wait_started() {
+  local copies=${1:-1}
+  for _ in $(seq 1 200); do
+    [ "$(xdotool search --name '^  Plivona V1\.1' 2>/dev/null | wc -l)" -ge "$copies" ] && return 0
+    sleep 0.1
+  done
+  fail "the program did not start within 20 s"
+}

@@ -27,7 +27,7 @@ wait_marker() {
   return 1
 }
 
-sleep 1 # start-up registers the bindings quietly
+wait_started 1 # start-up has registered the bindings quietly
 xdotool key --clearmodifiers ctrl+alt+k
 wait_marker 1 || fail "the press did not start the bound program"
 grep -qx "started in $work" "$work/marker" || fail "started elsewhere: $(cat "$work/marker")"
@@ -37,7 +37,7 @@ mkdir "$work/second"
 cp Config.pv pv11.pvh "$work/second/"
 (cd "$work/second" && exec "$bin" >"$work/second.log" 2>&1) &
 pid2=$!
-sleep 1.5
+wait_started 2
 kill -0 "$pid2" 2>/dev/null || fail "the second copy did not start"
 xdotool key --clearmodifiers ctrl+alt+k
 wait_marker 2 || fail "the first copy lost its binding"

@@ -20,6 +20,6 @@ sleep 1
 click_tray 1
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the editor did not come back from the tray"
 xdotool windowactivate --sync "$form1" key --clearmodifiers Escape
-wait_exit "$pid" 10 || fail "Escape (Выход) did not end the program"
+expect_clean_exit "$pid" 10 "$work/out.log"
 [ -e Config.pv ] && fail "a configuration file was written"
 echo "PASS"
