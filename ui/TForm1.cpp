@@ -90,7 +90,7 @@ TForm1::TForm1(Services& services, QWidget* parent)
     });
 
     m_currentPage = ui.PageControl1->currentWidget();
-    TabSheetShow(m_currentPage);
+    pageHandler(m_currentPage, true);
 }
 
 TForm1::~TForm1()
@@ -108,16 +108,24 @@ void TForm1::setupControls()
         }
     }
 
-    const std::pair<QPushButton*, QLineEdit*> browse[] = {
-        {ui.BitBtn1, ui.Edit1}, {ui.BitBtn2, ui.Edit2}, {ui.BitBtn3, ui.Edit3},
-        {ui.BitBtn4, ui.Edit4}, {ui.BitBtn9, ui.Edit9},
+    using Handler = void (TForm1::*)();
+    const std::pair<QPushButton*, Handler> browse[] = {
+        {ui.BitBtn1, &TForm1::BitBtn1Click}, {ui.BitBtn2, &TForm1::BitBtn2Click},
+        {ui.BitBtn3, &TForm1::BitBtn3Click}, {ui.BitBtn4, &TForm1::BitBtn4Click},
+        {ui.BitBtn9, &TForm1::BitBtn9Click},
     };
-    for (auto [button, edit] : browse) {
+    for (auto [button, handler] : browse) {
         button->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-        connect(button, &QPushButton::clicked, this, [this, edit = edit] { BrowseClick(edit); });
+        connect(button, &QPushButton::clicked, this, handler);
     }
-    for (QCheckBox* box : {ui.CheckBox1, ui.CheckBox2, ui.CheckBox3, ui.CheckBox4, ui.CheckBox5})
-        connect(box, &QCheckBox::toggled, this, [this, box] { CheckBoxClick(box); });
+    // A switch's behaviour runs on a click and on a change by the program.
+    const std::pair<QCheckBox*, Handler> switches[] = {
+        {ui.CheckBox1, &TForm1::CheckBox1Click}, {ui.CheckBox2, &TForm1::CheckBox2Click},
+        {ui.CheckBox3, &TForm1::CheckBox3Click}, {ui.CheckBox4, &TForm1::CheckBox4Click},
+        {ui.CheckBox5, &TForm1::CheckBox5Click},
+    };
+    for (auto [box, handler] : switches)
+        connect(box, &QCheckBox::toggled, this, handler);
 
     for (int n = 1; n <= 32; ++n) {
         auto* field = findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(n));
@@ -140,9 +148,9 @@ void TForm1::setupControls()
     connect(ui.PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         QWidget* page = ui.PageControl1->widget(index);
         if (m_currentPage && m_currentPage != page)
-            TabSheetHide(m_currentPage);
+            pageHandler(m_currentPage, false);
         m_currentPage = page;
-        TabSheetShow(page);
+        pageHandler(page, true);
     });
 
     ui.BitBtn5->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
@@ -296,6 +304,24 @@ void TForm1::CheckBoxClick(QCheckBox* box)
         return;
     control(slot->modifierField)->setEnabled(box->isChecked());
     control(slot->keyField)->setEnabled(box->isChecked());
+}
+
+void TForm1::pageHandler(QWidget* page, bool shown)
+{
+    using Handler = void (TForm1::*)();
+    const struct {
+        QWidget* page;
+        Handler show, hide;
+    } pages[] = {
+        {ui.TabSheet1, &TForm1::TabSheet1Show, &TForm1::TabSheet1Hide},
+        {ui.TabSheet2, &TForm1::TabSheet2Show, &TForm1::TabSheet2Hide},
+        {ui.TabSheet3, &TForm1::TabSheet3Show, &TForm1::TabSheet3Hide},
+        {ui.TabSheet4, &TForm1::TabSheet4Show, &TForm1::TabSheet4Hide},
+        {ui.TabSheet5, &TForm1::TabSheet5Show, &TForm1::TabSheet5Hide},
+    };
+    for (const auto& p : pages)
+        if (p.page == page)
+            (this->*(shown ? p.show : p.hide))();
 }
 
 void TForm1::TabSheetShow(QWidget* page)

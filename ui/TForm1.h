@@ -15,7 +15,6 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHash>
-#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -75,10 +74,27 @@ public:
     QFileDialog* OpenDialog1 = nullptr;
 
     // Handlers, named after their controls and events.
-    void BrowseClick(QLineEdit* target);
-    void CheckBoxClick(QCheckBox* box);
-    void TabSheetShow(QWidget* page);
-    void TabSheetHide(QWidget* page);
+    void BitBtn1Click() { BrowseClick(ui.Edit1); }
+    void BitBtn2Click() { BrowseClick(ui.Edit2); }
+    void BitBtn3Click() { BrowseClick(ui.Edit3); }
+    void BitBtn4Click() { BrowseClick(ui.Edit4); }
+    void BitBtn9Click() { BrowseClick(ui.Edit9); }
+    void CheckBox1Click() { CheckBoxClick(ui.CheckBox1); }
+    void CheckBox2Click() { CheckBoxClick(ui.CheckBox2); }
+    void CheckBox3Click() { CheckBoxClick(ui.CheckBox3); }
+    void CheckBox4Click() { CheckBoxClick(ui.CheckBox4); }
+    void CheckBox5Click() { CheckBoxClick(ui.CheckBox5); }
+    void TabSheet1Show() { TabSheetShow(ui.TabSheet1); }
+    void TabSheet2Show() { TabSheetShow(ui.TabSheet2); }
+    void TabSheet3Show() { TabSheetShow(ui.TabSheet3); }
+    void TabSheet4Show() { TabSheetShow(ui.TabSheet4); }
+    void TabSheet5Show() { TabSheetShow(ui.TabSheet5); }
+    void TabSheet1Hide() { TabSheetHide(ui.TabSheet1); }
+    void TabSheet2Hide() { TabSheetHide(ui.TabSheet2); }
+    void TabSheet3Hide() { TabSheetHide(ui.TabSheet3); }
+    void TabSheet4Hide() { TabSheetHide(ui.TabSheet4); }
+    void TabSheet5Hide() { TabSheetHide(ui.TabSheet5); }
+    // ComboBox1KeyUp .. ComboBox32KeyUp: the same for each name field.
     void ComboBoxKeyUp(QComboBox* field);
     void BitBtn5Click();
     void BitBtn8Click();
@@ -95,6 +111,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the browse buttons, the switches and the pages have in common.
+    void BrowseClick(QLineEdit* target);
+    void CheckBoxClick(QCheckBox* box);
+    void TabSheetShow(QWidget* page);
+    void TabSheetHide(QWidget* page);
+    // Runs the show or hide handler of `page`.
+    void pageHandler(QWidget* page, bool shown);
+
     QWidget* control(std::string_view name) const;
     void setupControls();
     void setupTree();
