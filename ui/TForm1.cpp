@@ -587,11 +587,16 @@ void TForm1::changeEvent(QEvent* event)
         });
 }
 
+void TForm1::FormClose()
+{
+    registration.UnregisterAll(false);
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // Closed from outside (Alt+F4): withdraw the hotkeys and hide; the
     // program goes on.
-    guarded([this] { registration.UnregisterAll(false); });
+    guarded([this] { FormClose(); });
     event->accept();
 }
 

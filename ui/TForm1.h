@@ -38,6 +38,8 @@ public:
     // fill the controls and register every binding quietly.  A file that
     // cannot be opened ends it with the standard error box.
     void FormCreate();
+    // The editor closed from outside: every hotkey is withdrawn quietly.
+    void FormClose();
 
     // The window whose closing ends the program.
     void setMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
