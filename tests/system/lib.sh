@@ -1,6 +1,12 @@
 # Helpers for the system tests: they run the real program on the display
 # that tests/xsession.sh provides.
 
+# In the sanitizer build a memory error still ends the program with a failure
+# status, which the tests check; leak checking stays with the unit, widget
+# and X11 tests, since the desktop libraries under the real program keep
+# allocations of their own until exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -92,4 +98,22 @@ wait_started() {
     sleep 0.1
   done
   fail "the program did not start within 20 s"
+}
+
+# Clicks with the left button at client position ($2, $3) of window $1.
+click_at() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.2
+  xdotool click 1
+}
+
+# Presses a key in window $1 until process $2 ends (at most three times).
+key_until_exit() {
+  local win=$1 pid=$2 key=$3
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$win" 2>/dev/null
+    xdotool key --clearmodifiers "$key"
+    wait_exit "$pid" 5 && return 0
+  done
+  return 1
 }

@@ -35,6 +35,6 @@ sleep 1.2
 title2=$(xdotool getwindowname "$form1")
 [ "$title1" != "$title2" ] || fail "the title clock does not run: $title1"
 
-xdotool windowactivate --sync "$form1" key --clearmodifiers Escape
+key_until_exit "$form1" "$pid" Escape || fail "Escape did not end the program"
 expect_clean_exit "$pid" 10 "$work/out.log"
 echo "PASS (splash for $shown_ms ms)"
