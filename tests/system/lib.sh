@@ -117,3 +117,17 @@ key_until_exit() {
   done
   return 1
 }
+
+# Makes a fresh working folder $work, changes into it, and at exit ends the
+# programs started from it ($pid, $pid2) and removes it.
+new_work_folder() {
+  work=$(mktemp -d)
+  cd "$work" || exit 1
+  trap 'kill ${pid:-} ${pid2:-} 2>/dev/null; rm -rf "$work"' EXIT
+}
+
+# Starts the program $1 in the background; $pid, its output in $work/out.log.
+start_program() {
+  "$1" >"$work/out.log" 2>&1 &
+  pid=$!
+}

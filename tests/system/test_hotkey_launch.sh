@@ -5,8 +5,7 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-work=$(mktemp -d)
-cd "$work" || exit 1
+new_work_folder
 cp "$data/pv11.pvh" .
 cat > "$work/bound script.sh" <<SCRIPT
 #!/bin/sh
@@ -14,9 +13,7 @@ echo "started in \$(pwd)" >> "$work/marker"
 SCRIPT
 chmod +x "$work/bound script.sh"
 write_config "1=Alt+Ctrl" "2=K" "11=$work/bound script.sh"
-"$bin" >"$work/out.log" 2>&1 &
-pid=$!
-trap 'kill $pid ${pid2:-} 2>/dev/null; rm -rf "$work"' EXIT
+start_program "$bin"
 
 wait_marker() {
   local lines=$1

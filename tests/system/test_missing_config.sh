@@ -5,11 +5,8 @@
 set -u
 bin=$1
 . "$(dirname "$0")/lib.sh"
-work=$(mktemp -d)
-cd "$work" || exit 1
-"$bin" >"$work/out.log" 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+new_work_folder
+start_program "$bin"
 
 box=$(wait_window '^Plivona$' 15) || fail "no error box captioned Plivona"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
@@ -20,8 +17,8 @@ wait_no_window '^Form2$' 10 || fail "the splash stayed"
 sleep 0.3
 click_tray 1
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the editor did not come back from the tray"
-# "Выход" stands on the bottom panel at (616, 299), 137 x 33.
 sleep 0.3
+# "Выход" stands on the bottom panel at (616, 299), 137 x 33.
 click_at "$form1" 684 315
 expect_clean_exit "$pid" 10 "$work/out.log"
 [ -e Config.pv ] && fail "a configuration file was written"

@@ -5,13 +5,10 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-work=$(mktemp -d)
-cd "$work" || exit 1
+new_work_folder
 cp "$data/pv11.pvh" .
 write_config
-"$bin" >"$work/out.log" 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+start_program "$bin"
 start=$(date +%s%N)
 
 wait_window '^Form2$' 5 >/dev/null || fail "no splash window"
