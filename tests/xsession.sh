@@ -32,19 +32,24 @@ export QT_QPA_PLATFORM=xcb
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
-if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
-  trayer --edge top --align right --widthtype pixel --width 48 --height 24 --iconspacing 2 >/dev/null 2>&1 &
-  tray_pid=$!
-fi
-# Wait until the window manager and the tray host are up.
+# Wait until the window manager is up; the tray host starts after it.
 for _ in $(seq 1 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
   sleep 0.1
 done
-if [ -n "${tray_pid:-}" ]; then
-  for _ in $(seq 1 100); do
-    xdotool search --name '^panel$' >/dev/null 2>&1 && break
-    sleep 0.1
+# trayer now and then dies at start: try again when its panel does not come.
+if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
+  for attempt in 1 2 3; do
+    trayer --edge top --align right --widthtype pixel --width 48 --height 24 --iconspacing 2 \
+      >>"$tmp/trayer.log" 2>&1 &
+    tray_pid=$!
+    for _ in $(seq 1 50); do
+      xdotool search --name '^panel$' >/dev/null 2>&1 && break 2
+      sleep 0.1
+    done
+    echo "xsession: no tray panel after attempt $attempt" >&2
+    kill "$tray_pid" 2>/dev/null
+    tray_pid=""
   done
 fi
 sleep 0.3
