@@ -1,9 +1,9 @@
 // Windows-1251 <-> UTF-8, lossless for all 256 byte values.
 //
-// The files of the program are in the Windows Cyrillic code page.  The five
-// byte values that the code page leaves undefined (0x98 among them) map to
-// the C1 control characters of the same value (0x98 <-> U+0098), so any file
-// read and written again keeps every byte.
+// The files of the program are in the Windows Cyrillic code page.  The one
+// byte value that the code page leaves undefined, 0x98, maps to the C1
+// control character of the same value (U+0098), so any file read and written
+// again keeps every byte.
 #pragma once
 
 #include <optional>
