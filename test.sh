@@ -9,6 +9,9 @@ bash scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 export CTEST_OUTPUT_ON_FAILURE=1
 
+echo "== the core and the seam beside <windows.h> (mingw-w64)"
+bash scripts/check-windows-build.sh
+
 echo "== plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIVONA_BENCH=OFF >/dev/null
 cmake --build build -j"$jobs"

@@ -29,7 +29,7 @@ constexpr std::array<std::pair<std::uint32_t, Command>, 6> kCommands{{
 void ApplicationEvents1Message(const Message& msg, bool& /*handled*/, const BindingFields& fields,
                                StandardCommands& commands, Services& services)
 {
-    if (msg.message != WM_HOTKEY)
+    if (msg.message != kHotkeyNotice)
         return;
     std::string target;
     // Independent tests, one after the other: a match skips nothing.
@@ -40,7 +40,7 @@ void ApplicationEvents1Message(const Message& msg, bool& /*handled*/, const Bind
         if (msg.wParam == id)
             (commands.*command)();
     if (!target.empty())
-        services.shellOpen(target, "open", SW_SHOWNORMAL);
+        services.shellOpen(target, "open", kShowNormal);
 }
 
 } // namespace plivona

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "actions/StandardCommands.h"
-#include "app/Services.h"
+#include "app/platform/Services.h"
 #include "bindings/BindingFields.h"
 
 #include <cstdint>

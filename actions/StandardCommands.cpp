@@ -24,7 +24,7 @@ StandardCommands::StandardCommands(Services& services,
 
 void StandardCommands::ChangeKeyboardLayout()
 {
-    m_services.activateKeyboardLayout(HKL_PREV, 0);
+    m_services.activateKeyboardLayout(kHklPrev, 0);
 }
 
 void StandardCommands::StartScreenSaver()
@@ -35,7 +35,7 @@ void StandardCommands::StartScreenSaver()
 void StandardCommands::ShutDownComputer()
 {
     m_services.enableShutdownPrivilege(std::string(kShutdownPrivilege));
-    m_services.exitWindows(EWX_SHUTDOWN | EWX_FORCEIFHUNG);
+    m_services.exitWindows(kExitShutdown | kExitForceIfHung);
 }
 
 void StandardCommands::MinimizeAllWindows()

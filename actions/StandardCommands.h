@@ -2,7 +2,7 @@
 // None examines a result or reports a failure.
 #pragma once
 
-#include "app/Services.h"
+#include "app/platform/Services.h"
 
 #include <functional>
 #include <string>

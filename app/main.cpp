@@ -4,7 +4,7 @@
 // program), then the editor window with its start-up work, then the report
 // window, and runs the message loop.  Files are resolved against the current
 // directory.
-#include "app/x11/X11Services.h"
+#include "app/platform/x11/X11Services.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"

@@ -9,7 +9,7 @@
 //  2. Registering the 17 bindings at once and withdrawing them again.
 //  3. Resident memory of the real plivona program after its start against
 //     a minimal Qt tray application.
-#include "app/x11/X11Services.h"
+#include "app/platform/x11/X11Services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,9 +37,9 @@
 
 namespace {
 
-using plivona::MOD_ALT;
-using plivona::MOD_CONTROL;
-using plivona::MOD_SHIFT;
+using plivona::kModAlt;
+using plivona::kModControl;
+using plivona::kModShift;
 
 long long NowNs()
 {
@@ -269,9 +269,9 @@ int main(int argc, char** argv)
             {
                 plivona::X11Services services;
                 services.setNoticeHandler([&](std::uint32_t, std::uint32_t) {
-                    services.shellOpen(target.toStdString(), "open", plivona::SW_SHOWNORMAL);
+                    services.shellOpen(target.toStdString(), "open", plivona::kShowNormal);
                 });
-                if (!services.registerHotKey(15, MOD_CONTROL | MOD_ALT, 'B') || !WarmUp(setup)) {
+                if (!services.registerHotKey(15, kModControl | kModAlt, 'B') || !WarmUp(setup)) {
                     std::fprintf(stderr, "bench_hotkey: Plivona's hotkey did not work\n");
                     return 1;
                 }
@@ -353,7 +353,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < 17; ++i) {
                 // Ctrl+Shift+C .. Ctrl+Shift+S, the last one as the InfoHotkey.
                 const bool ok = i == 13 ? services.registerHotKey(kIds[i], 7, 13)
-                                        : services.registerHotKey(kIds[i], MOD_CONTROL | MOD_SHIFT,
+                                        : services.registerHotKey(kIds[i], kModControl | kModShift,
                                                                   'C' + i);
                 allGood = allGood && ok;
             }

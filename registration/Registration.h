@@ -1,7 +1,7 @@
 // Registering and withdrawing all seventeen hotkeys, all or nothing.
 #pragma once
 
-#include "app/Services.h"
+#include "app/platform/Services.h"
 #include "bindings/BindingFields.h"
 #include "bindings/BindingTable.h"
 #include "bindings/TextFile.h"

@@ -9,6 +9,7 @@ packages=(
   libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxcb-keysyms1-dev
   libxtst-dev libxcb-xtest0-dev
   xvfb xauth openbox trayer xdotool x11-utils fonts-dejavu-core
+  g++-mingw-w64-x86-64-posix
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(sxhkd xbindkeys)

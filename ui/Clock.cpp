@@ -1,6 +1,6 @@
 #include "ui/Clock.h"
 
-#include "app/core/Title.h"
+#include "app/Title.h"
 
 #include <QLocale>
 #include <QRegularExpression>

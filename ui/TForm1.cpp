@@ -484,7 +484,7 @@ void TForm1::BitBtn7Click()
 
 void TForm1::BitBtn10Click()
 {
-    m_services.shellOpen(AboutMailLink(), std::string(), SW_SHOWNORMAL);
+    m_services.shellOpen(AboutMailLink(), std::string(), kShowNormal);
 }
 
 // --- help page -----------------------------------------------------------------

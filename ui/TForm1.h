@@ -4,7 +4,7 @@
 
 #include "actions/Dispatcher.h"
 #include "actions/StandardCommands.h"
-#include "app/Services.h"
+#include "app/platform/Services.h"
 #include "bindings/BindingFields.h"
 #include "bindings/TextFile.h"
 #include "help/HelpScan.h"

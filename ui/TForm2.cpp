@@ -1,6 +1,6 @@
 #include "ui/TForm2.h"
 
-#include "app/core/Title.h"
+#include "app/Title.h"
 #include "ui/Clock.h"
 #include "ui/Pictures.h"
 #include "ui/TForm1.h"

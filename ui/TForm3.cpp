@@ -62,7 +62,7 @@ void TForm3::BitBtn3Click()
     // The mail program starts while the window still shows (and owns
     // whatever the desktop may say); the window closes right after.
     try {
-        m_services.shellOpen(ReportMailLink(), std::string(), SW_SHOWNORMAL);
+        m_services.shellOpen(ReportMailLink(), std::string(), kShowNormal);
     } catch (const std::exception& error) {
         m_services.showError(error.what());
     }

@@ -1,7 +1,7 @@
 // The registration report window, shown modally after a failed registration.
 #pragma once
 
-#include "app/Services.h"
+#include "app/platform/Services.h"
 #include "registration/Registration.h"
 
 #include "ui_Form3.h"

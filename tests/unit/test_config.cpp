@@ -1,7 +1,7 @@
 #include "bindings/Config.h"
 #include "bindings/Cp1251.h"
 #include "MapFields.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "actions/Dispatcher.h"
-#include "app/FakeServices.h"
+#include "app/platform/fake/FakeServices.h"
 #include "MapFields.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ struct DispatcherTest : testing::Test {
     std::string pane = "intro";
     StandardCommands commands{services, [this](const std::string& text) { pane = text; }};
 
-    void press(std::uint32_t id, std::uint32_t message = WM_HOTKEY)
+    void press(std::uint32_t id, std::uint32_t message = kHotkeyNotice)
     {
         bool handled = false;
         ApplicationEvents1Message({message, id}, handled, fields, commands, services);

@@ -1,9 +1,9 @@
-#include "app/FakeServices.h"
+#include "app/platform/fake/FakeServices.h"
 #include "registration/Registration.h"
 #include "registration/Report.h"
 #include "bindings/Cp1251.h"
 #include "MapFields.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

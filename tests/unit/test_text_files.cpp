@@ -1,7 +1,7 @@
-#include "app/Services.h"
+#include "app/platform/Services.h"
 #include "bindings/Cp1251.h"
 #include "bindings/TextFile.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

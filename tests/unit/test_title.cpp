@@ -1,4 +1,4 @@
-#include "app/core/Title.h"
+#include "app/Title.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // A main window in a fresh working folder, with the fake seam.
 #pragma once
 
-#include "app/FakeServices.h"
+#include "app/platform/fake/FakeServices.h"
 #include "bindings/Cp1251.h"
 #include "ui/TForm1.h"
 
-#include "../unit/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QComboBox>
 #include <QLineEdit>

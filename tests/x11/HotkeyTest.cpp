@@ -1,7 +1,7 @@
 // System-wide hotkeys of the X11 backend against a real X server: grabs,
 // presses injected with XTest, conflicts with other clients, keyboard
 // mapping changes.
-#include "app/x11/X11Services.h"
+#include "app/platform/x11/X11Services.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -27,18 +27,18 @@ using test::XClient;
 constexpr int kSentinelId = 900;
 // Not Ctrl+Alt: XKB turns Ctrl+Alt+F<n> into a console switch that no
 // client ever sees.
-constexpr unsigned kSentinelMods = MOD_CONTROL | MOD_SHIFT;
+constexpr unsigned kSentinelMods = kModControl | kModShift;
 constexpr int kSentinelVk = 123; // F12
 constexpr int kF1 = 112;
 
 std::vector<KeySym> ModifierKeys(unsigned mods)
 {
     std::vector<KeySym> keys;
-    if (mods & MOD_ALT)
+    if (mods & kModAlt)
         keys.push_back(XK_Alt_L);
-    if (mods & MOD_CONTROL)
+    if (mods & kModControl)
         keys.push_back(XK_Control_L);
-    if (mods & MOD_SHIFT)
+    if (mods & kModShift)
         keys.push_back(XK_Shift_L);
     return keys;
 }
@@ -60,7 +60,7 @@ protected:
     bool received(int id) const
     {
         return std::find(notices.begin(), notices.end(),
-                         std::make_pair(WM_HOTKEY, static_cast<std::uint32_t>(id)))
+                         std::make_pair(kHotkeyNotice, static_cast<std::uint32_t>(id)))
                != notices.end();
     }
     bool waitForNotice(int id)
@@ -77,7 +77,7 @@ protected:
         EXPECT_TRUE(waitForNotice(kSentinelId)) << "the sentinel hotkey did not arrive";
         std::vector<std::uint32_t> ids;
         for (const auto& [message, id] : notices) {
-            EXPECT_EQ(message, WM_HOTKEY);
+            EXPECT_EQ(message, kHotkeyNotice);
             if (id == static_cast<std::uint32_t>(kSentinelId))
                 break;
             ids.push_back(id);
@@ -121,13 +121,13 @@ TEST_F(HotkeyTest, PressOfRegisteredCombinationArrivesWithItsIdUnderEveryLockSta
         KeySym pressed;
     };
     const Case cases[] = {
-        {"Ctrl+A", MOD_CONTROL, 'A', XK_a},
-        {"Alt+Shift+F5", MOD_ALT | MOD_SHIFT, kF1 + 4, XK_F5},
-        {"Ctrl+Alt+Shift+Enter", MOD_ALT | MOD_CONTROL | MOD_SHIFT, 13, XK_Return},
-        {"Ctrl+Alt+Shift+Enter on the keypad", MOD_ALT | MOD_CONTROL | MOD_SHIFT, 13, XK_KP_Enter},
+        {"Ctrl+A", kModControl, 'A', XK_a},
+        {"Alt+Shift+F5", kModAlt | kModShift, kF1 + 4, XK_F5},
+        {"Ctrl+Alt+Shift+Enter", kModAlt | kModControl | kModShift, 13, XK_Return},
+        {"Ctrl+Alt+Shift+Enter on the keypad", kModAlt | kModControl | kModShift, 13, XK_KP_Enter},
         {"Esc alone", 0, 27, XK_Escape},
-        {"Ctrl+Shift as the key", MOD_CONTROL, 16, XK_Shift_L},
-        {"Alt+Z", MOD_ALT, 'Z', XK_z},
+        {"Ctrl+Shift as the key", kModControl, 16, XK_Shift_L},
+        {"Alt+Z", kModAlt, 'Z', XK_z},
     };
     const unsigned numLock = x.modifierMaskOf(XK_Num_Lock);
     ASSERT_NE(numLock, 0u) << "NumLock is on no modifier";
@@ -152,15 +152,15 @@ TEST_F(HotkeyTest, PressOfRegisteredCombinationArrivesWithItsIdUnderEveryLockSta
 
 TEST_F(HotkeyTest, OtherModifiersOnTheSameKeyDoNotFire)
 {
-    ASSERT_TRUE(services.registerHotKey(15, MOD_CONTROL, 'A'));
+    ASSERT_TRUE(services.registerHotKey(15, kModControl, 'A'));
     const KeyCode a = x.keycode(XK_a);
-    const unsigned others[] = {0, MOD_SHIFT, MOD_ALT, MOD_CONTROL | MOD_SHIFT,
-                               MOD_CONTROL | MOD_ALT};
+    const unsigned others[] = {0, kModShift, kModAlt, kModControl | kModShift,
+                               kModControl | kModAlt};
     for (unsigned mods : others) {
         SCOPED_TRACE(mods);
         EXPECT_TRUE(idsBeforeSentinel(a, mods).empty());
     }
-    EXPECT_EQ(idsBeforeSentinel(a, MOD_CONTROL), std::vector<std::uint32_t>{15});
+    EXPECT_EQ(idsBeforeSentinel(a, kModControl), std::vector<std::uint32_t>{15});
 }
 
 // --- refusals -------------------------------------------------------------------
@@ -182,7 +182,7 @@ TEST_F(HotkeyTest, CombinationHeldByAnotherClientIsRefusedAndLeavesNoPartialGrab
         {
             GrabClient other;
             ASSERT_TRUE(other.grab(f7, altShift | lock));
-            EXPECT_FALSE(services.registerHotKey(id, MOD_ALT | MOD_SHIFT, kF1 + 6));
+            EXPECT_FALSE(services.registerHotKey(id, kModAlt | kModShift, kF1 + 6));
             EXPECT_TRUE(services.grabbedKeycodes(id).empty());
         } // the other client goes away and its grab with it
         {
@@ -191,8 +191,8 @@ TEST_F(HotkeyTest, CombinationHeldByAnotherClientIsRefusedAndLeavesNoPartialGrab
                 << "a variant is still held after the refusal";
         }
         // The refusal left nothing behind in our own table either.
-        EXPECT_TRUE(services.registerHotKey(id, MOD_ALT | MOD_SHIFT, kF1 + 6));
-        EXPECT_TRUE(pressAndWait(f7, MOD_ALT | MOD_SHIFT, id));
+        EXPECT_TRUE(services.registerHotKey(id, kModAlt | kModShift, kF1 + 6));
+        EXPECT_TRUE(pressAndWait(f7, kModAlt | kModShift, id));
         services.unregisterHotKey(id);
     }
 }
@@ -200,26 +200,26 @@ TEST_F(HotkeyTest, CombinationHeldByAnotherClientIsRefusedAndLeavesNoPartialGrab
 TEST_F(HotkeyTest, SameCombinationForASecondIdIsRefused)
 {
     const KeyCode b = x.keycode(XK_b);
-    ASSERT_TRUE(services.registerHotKey(40, MOD_CONTROL, 'B'));
-    EXPECT_FALSE(services.registerHotKey(41, MOD_CONTROL, 'B'));
-    EXPECT_FALSE(services.registerHotKey(40, MOD_CONTROL, 'B'));
-    EXPECT_EQ(idsBeforeSentinel(b, MOD_CONTROL), std::vector<std::uint32_t>{40});
+    ASSERT_TRUE(services.registerHotKey(40, kModControl, 'B'));
+    EXPECT_FALSE(services.registerHotKey(41, kModControl, 'B'));
+    EXPECT_FALSE(services.registerHotKey(40, kModControl, 'B'));
+    EXPECT_EQ(idsBeforeSentinel(b, kModControl), std::vector<std::uint32_t>{40});
 
     // Withdrawing the refused id must not release the holder's grab.
     services.unregisterHotKey(41);
-    EXPECT_EQ(idsBeforeSentinel(b, MOD_CONTROL), std::vector<std::uint32_t>{40});
+    EXPECT_EQ(idsBeforeSentinel(b, kModControl), std::vector<std::uint32_t>{40});
 
     services.unregisterHotKey(40);
-    ASSERT_TRUE(services.registerHotKey(41, MOD_CONTROL, 'B'));
-    EXPECT_EQ(idsBeforeSentinel(b, MOD_CONTROL), std::vector<std::uint32_t>{41});
+    ASSERT_TRUE(services.registerHotKey(41, kModControl, 'B'));
+    EXPECT_EQ(idsBeforeSentinel(b, kModControl), std::vector<std::uint32_t>{41});
 }
 
 TEST_F(HotkeyTest, CodesOutsideTheKeyTableAreRefusedAndGrabNothing)
 {
     const std::pair<unsigned, int> refused[] = {
-        {MOD_CONTROL, 0},   {MOD_CONTROL, -1},  {MOD_CONTROL, 200}, {MOD_CONTROL, 'a'},
-        {MOD_CONTROL, 124}, {MOD_CONTROL, 255}, {MOD_CONTROL, 256}, {MOD_CONTROL, 111},
-        {MOD_CONTROL, '0'}, {8, 'A'},           {15, 'A'},          {0xFFFFFFFFu, 'A'},
+        {kModControl, 0},   {kModControl, -1},  {kModControl, 200}, {kModControl, 'a'},
+        {kModControl, 124}, {kModControl, 255}, {kModControl, 256}, {kModControl, 111},
+        {kModControl, '0'}, {8, 'A'},           {15, 'A'},          {0xFFFFFFFFu, 'A'},
     };
     int id = 50;
     for (const auto& [mods, vk] : refused) {
@@ -240,7 +240,7 @@ TEST_F(HotkeyTest, UnregisterReleasesTheGrabAndUnknownIdsAreHarmless)
 {
     const KeyCode f9 = x.keycode(XK_F9);
     const std::uint16_t ctrlShift = ControlMask | ShiftMask;
-    ASSERT_TRUE(services.registerHotKey(60, MOD_CONTROL | MOD_SHIFT, kF1 + 8));
+    ASSERT_TRUE(services.registerHotKey(60, kModControl | kModShift, kF1 + 8));
     {
         GrabClient other;
         EXPECT_FALSE(other.grab(f9, ctrlShift));
@@ -257,7 +257,7 @@ TEST_F(HotkeyTest, UnregisterReleasesTheGrabAndUnknownIdsAreHarmless)
         GrabClient other;
         EXPECT_TRUE(other.grabAllVariants(f9, ctrlShift, lockVariants()));
     }
-    EXPECT_TRUE(idsBeforeSentinel(f9, MOD_CONTROL | MOD_SHIFT).empty());
+    EXPECT_TRUE(idsBeforeSentinel(f9, kModControl | kModShift).empty());
 }
 
 TEST_F(HotkeyTest, DestroyingTheBackendReleasesItsGrabs)
@@ -265,7 +265,7 @@ TEST_F(HotkeyTest, DestroyingTheBackendReleasesItsGrabs)
     const KeyCode f10 = x.keycode(XK_F10);
     {
         X11Services second;
-        ASSERT_TRUE(second.registerHotKey(61, MOD_ALT, kF1 + 9));
+        ASSERT_TRUE(second.registerHotKey(61, kModAlt, kF1 + 9));
         GrabClient other;
         EXPECT_FALSE(other.grab(f10, Mod1Mask));
     }
@@ -295,7 +295,7 @@ TEST_F(HotkeyTest, GrabFollowsTheKeyWhenTheKeyboardMappingChanges)
     const KeyCode q = x.keycode(XK_q);
     const KeyCode spare = x.spareKeycode();
     ASSERT_NE(spare, 0) << "no unused keycode";
-    ASSERT_TRUE(services.registerHotKey(id, MOD_CONTROL, 'Q'));
+    ASSERT_TRUE(services.registerHotKey(id, kModControl, 'Q'));
     ASSERT_EQ(services.grabbedKeycodes(id), std::vector<std::uint8_t>{q});
     auto grabbedAre = [&](std::vector<std::uint8_t> codes) {
         std::sort(codes.begin(), codes.end());
@@ -308,19 +308,19 @@ TEST_F(HotkeyTest, GrabFollowsTheKeyWhenTheKeyboardMappingChanges)
         // A second key now produces q: both keys fire.
         x.setKeysyms(spare, {XK_q, XK_Q});
         ASSERT_TRUE(grabbedAre({q, spare}));
-        EXPECT_TRUE(pressAndWait(spare, MOD_CONTROL, id));
-        EXPECT_TRUE(pressAndWait(q, MOD_CONTROL, id));
+        EXPECT_TRUE(pressAndWait(spare, kModControl, id));
+        EXPECT_TRUE(pressAndWait(q, kModControl, id));
 
         // q moves away from its own key: only the new key fires.
         x.setKeysyms(q, {NoSymbol});
         ASSERT_TRUE(grabbedAre({spare}));
-        EXPECT_TRUE(idsBeforeSentinel(q, MOD_CONTROL).empty());
-        EXPECT_TRUE(pressAndWait(spare, MOD_CONTROL, id));
+        EXPECT_TRUE(idsBeforeSentinel(q, kModControl).empty());
+        EXPECT_TRUE(pressAndWait(spare, kModControl, id));
     }
     // Back as it was.
     ASSERT_TRUE(grabbedAre({q}));
-    EXPECT_TRUE(pressAndWait(q, MOD_CONTROL, id));
-    EXPECT_TRUE(idsBeforeSentinel(spare, MOD_CONTROL).empty());
+    EXPECT_TRUE(pressAndWait(q, kModControl, id));
+    EXPECT_TRUE(idsBeforeSentinel(spare, kModControl).empty());
 }
 
 TEST_F(HotkeyTest, GrabFollowsTheKeyWhenAnotherLayoutIsLoaded)
@@ -331,7 +331,7 @@ TEST_F(HotkeyTest, GrabFollowsTheKeyWhenAnotherLayoutIsLoaded)
     };
     const int id = 71;
     const KeyCode yUs = x.keycode(XK_y);
-    ASSERT_TRUE(services.registerHotKey(id, MOD_CONTROL, 'Y'));
+    ASSERT_TRUE(services.registerHotKey(id, kModControl, 'Y'));
     if (setLayout("de") != 0)
         GTEST_SKIP() << "setxkbmap cannot load the German layout";
     // German swaps Y and Z.
@@ -341,13 +341,13 @@ TEST_F(HotkeyTest, GrabFollowsTheKeyWhenAnotherLayoutIsLoaded)
         [&] { return services.grabbedKeycodes(id) == std::vector<std::uint8_t>{yDe}; });
     EXPECT_TRUE(moved);
     if (moved) {
-        EXPECT_TRUE(pressAndWait(yDe, MOD_CONTROL, id));
-        EXPECT_TRUE(idsBeforeSentinel(yUs, MOD_CONTROL).empty());
+        EXPECT_TRUE(pressAndWait(yDe, kModControl, id));
+        EXPECT_TRUE(idsBeforeSentinel(yUs, kModControl).empty());
     }
     ASSERT_EQ(setLayout("us"), 0);
     EXPECT_TRUE(ProcessUntil(
         [&] { return services.grabbedKeycodes(id) == std::vector<std::uint8_t>{yUs}; }));
-    EXPECT_TRUE(pressAndWait(yUs, MOD_CONTROL, id));
+    EXPECT_TRUE(pressAndWait(yUs, kModControl, id));
 }
 
 // --- message boxes --------------------------------------------------------------
@@ -386,7 +386,7 @@ TEST_F(HotkeyTest, PressWhileAMessageBoxIsOpenIsDroppedAndLaterPressesArrive)
 {
     const int id = 80;
     const KeyCode m = x.keycode(XK_m);
-    ASSERT_TRUE(services.registerHotKey(id, MOD_CONTROL, 'M'));
+    ASSERT_TRUE(services.registerHotKey(id, kModControl, 'M'));
     notices.clear();
 
     CloseBoxAfterPress closer;
@@ -413,7 +413,7 @@ TEST_F(HotkeyTest, PressWhileAMessageBoxIsOpenIsDroppedAndLaterPressesArrive)
     x.press(x.keycode(XK_F12), ModifierKeys(kSentinelMods));
     ASSERT_TRUE(waitForNotice(kSentinelId));
     EXPECT_FALSE(received(id)) << "the press made while the box was open arrived";
-    EXPECT_TRUE(pressAndWait(m, MOD_CONTROL, id));
+    EXPECT_TRUE(pressAndWait(m, kModControl, id));
 }
 
 // --- platforms without X ----------------------------------------------------------

@@ -1,6 +1,6 @@
 // The shell's open and the standard commands of the X11 backend.
-#include "app/x11/PlatformText.h"
-#include "app/x11/X11Services.h"
+#include "app/platform/linux/PlatformText.h"
+#include "app/platform/x11/X11Services.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -86,7 +86,7 @@ TEST_F(ShellOpenTest, ExecutableIsStartedDirectlyWithoutArgumentsInItsOwnSession
         writeFile(QFileInfo(file).fileName(), script, true);
         QFile::remove(out);
 
-        services.shellOpen(name.toStdString(), "open", SW_SHOWNORMAL);
+        services.shellOpen(name.toStdString(), "open", kShowNormal);
         ASSERT_TRUE(ProcessUntil([&] { return QFile::exists(out); })) << "the program did not start";
         QFile f(out);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -134,13 +134,13 @@ TEST_F(ShellOpenTest, EverythingElseGoesToTheDesktopsOpener)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         recorder.urls.clear();
-        services.shellOpen(c.target, "open", SW_SHOWNORMAL);
+        services.shellOpen(c.target, "open", kShowNormal);
         ASSERT_EQ(recorder.urls.size(), 1u);
         EXPECT_TRUE(recorder.urls[0].isValid());
         EXPECT_EQ(recorder.urls[0].toString(QUrl::FullyEncoded), c.expected);
     }
     recorder.urls.clear();
-    services.shellOpen("", "open", SW_SHOWNORMAL);
+    services.shellOpen("", "open", kShowNormal);
     EXPECT_TRUE(recorder.urls.empty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("ran"))));
 }
@@ -210,7 +210,7 @@ TEST(CommandsTest, KeyboardLayoutCommandLocksThePreviousGroupWrappingRound)
     XSync(x.display, False);
     ASSERT_EQ(group(), 0);
     for (int expected : {2, 1, 0, 2}) {
-        services.activateKeyboardLayout(HKL_PREV, 0);
+        services.activateKeyboardLayout(kHklPrev, 0);
         EXPECT_TRUE(ProcessUntil([&] { return group() == expected; })) << "expected " << expected;
     }
     setLayout("us");

@@ -3,7 +3,7 @@
 // With --offscreen-check the program instead plays a Plivona started under
 // Qt's offscreen platform and exits with 0 when the backend refused every
 // registration there and survived the other calls.
-#include "app/x11/X11Services.h"
+#include "app/platform/x11/X11Services.h"
 
 #include <QApplication>
 

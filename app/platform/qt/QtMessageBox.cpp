@@ -1,4 +1,4 @@
-#include "app/QtMessageBox.h"
+#include "app/platform/qt/QtMessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // Message boxes drawn by Qt, for the Linux backend.
 #pragma once
 
-#include "app/Services.h"
+#include "app/platform/Services.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/FakeServices.h"
+#include "app/platform/fake/FakeServices.h"
 
 namespace plivona {
 

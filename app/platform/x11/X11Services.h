@@ -1,4 +1,5 @@
-// The X11/Linux backend of the system seam.
+// The X11/Linux backend of the system seam: a facade over the key grabs
+// (KeyGrabs), the program starter and the Linux commands.
 //
 // Hotkeys are passive key grabs on the root window made over Qt's own X
 // connection; presses come back through Qt's native event filter.  The
@@ -6,19 +7,21 @@
 // and hands everything else to the desktop's opener.
 #pragma once
 
-#include "app/Services.h"
+#include "app/platform/Services.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
 #include <cstdint>
-#include <sys/types.h>
+#include <memory>
 #include <vector>
 
 struct xcb_connection_t;
-class QTimer;
 
 namespace plivona {
+
+class KeyGrabs;
+class ProgramStarter;
 
 class X11Services : public QObject, public Services, public QAbstractNativeEventFilter {
     Q_OBJECT
@@ -57,50 +60,12 @@ protected:
                         BoxOwner owner) override;
 
 private:
-    struct Grab {
-        std::uint8_t keycode;
-        std::uint16_t modifiers; // X modifier state, lock bits included
-        bool operator==(const Grab&) const = default;
-    };
-    struct HotKey {
-        int id;
-        unsigned modifiers; // 1/2/4 mask as registered
-        int vk;
-        std::uint16_t xModifiers; // the X modifiers without lock bits
-        std::vector<std::uint8_t> keycodes;
-        std::vector<Grab> grabs; // what this connection holds for it
-    };
-    struct KeyboardMap {
-        std::uint8_t minKeycode = 0;
-        std::uint8_t perKeycode = 0;
-        std::vector<std::uint32_t> keysyms;
-        std::uint16_t altMask = 0;
-        std::uint16_t numLockMask = 0;
-        std::uint16_t scrollLockMask = 0;
-    };
-
-    void readKeyboardMap();
-    std::vector<std::uint8_t> keycodesFor(int vk) const;
-    std::vector<std::uint16_t> lockVariants() const;
-    std::uint16_t lockBits() const;
-    // Grabs every variant of every keycode; all or nothing.
-    bool grabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers,
-                 std::vector<Grab>& taken);
-    void ungrab(const std::vector<Grab>& grabs);
-    void keyboardChanged();
-    void spawnDetached(const std::string& path);
-    void reapChildren();
-
     xcb_connection_t* m_conn = nullptr;
     std::uint32_t m_root = 0;
     std::uint8_t m_xkbFirstEvent = 0;
     bool m_xkbPresent = false;
-    KeyboardMap m_map;
-    std::vector<HotKey> m_hotkeys;
-
-    // Programs started by the shell's open, reaped when they end.
-    std::vector<pid_t> m_children;
-    QTimer* m_reapTimer = nullptr;
+    std::unique_ptr<KeyGrabs> m_grabs;
+    ProgramStarter* m_starter;
 };
 
 } // namespace plivona

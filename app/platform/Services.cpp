@@ -1,4 +1,4 @@
-#include "app/Services.h"
+#include "app/platform/Services.h"
 
 #include "bindings/Cp1251.h"
 

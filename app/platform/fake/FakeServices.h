@@ -3,7 +3,7 @@
 // what the real systems refuse.
 #pragma once
 
-#include "app/Services.h"
+#include "app/platform/Services.h"
 
 #include <functional>
 #include <map>

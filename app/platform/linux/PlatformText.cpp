@@ -1,4 +1,4 @@
-#include "app/x11/PlatformText.h"
+#include "app/platform/linux/PlatformText.h"
 
 namespace plivona {
 

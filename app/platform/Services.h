@@ -7,8 +7,8 @@
 // media-control strings exactly as the program sends them); each backend
 // translates them into its platform's means.
 //
-// Backends: X11/Linux (app/x11), Win32 (app/win32) and the recording fake
-// used by the tests (app/FakeServices).
+// Backends, beside this header: X11/Linux (x11/ and linux/), Win32 (win32/)
+// and the recording fake used by the tests (fake/).
 //
 // The interface is free of Qt so that the registration, the dispatcher and
 // the commands can be tested without a GUI.  All calls are made on the main
@@ -21,25 +21,29 @@
 
 namespace plivona {
 
+// The seam speaks the values of the Windows API (modifier masks, virtual-key
+// codes, the hotkey notice, show states, shutdown flags), under names of the
+// program's own so that this header compiles beside <windows.h>.
+
 // Modifier masks of the hotkey registration.
-constexpr unsigned MOD_ALT = 1;
-constexpr unsigned MOD_CONTROL = 2;
-constexpr unsigned MOD_SHIFT = 4;
+constexpr unsigned kModAlt = 1;
+constexpr unsigned kModControl = 2;
+constexpr unsigned kModShift = 4;
 
 // Virtual-key codes the program itself uses.
-constexpr int VK_RETURN = 13;
+constexpr int kVkReturn = 13;
 
-// The notice of a pressed hotkey.
-constexpr std::uint32_t WM_HOTKEY = 0x0312;
+// The message number of a pressed hotkey's notice.
+constexpr std::uint32_t kHotkeyNotice = 0x0312;
 
 // Show states of the shell's open.
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
+constexpr int kShowHide = 0;
+constexpr int kShowNormal = 1;
 
 // Keyboard layout selection and shutdown flags, as the program passes them.
-constexpr int HKL_PREV = 0;
-constexpr unsigned EWX_SHUTDOWN = 0x01;
-constexpr unsigned EWX_FORCEIFHUNG = 0x10;
+constexpr int kHklPrev = 0;
+constexpr unsigned kExitShutdown = 0x01;
+constexpr unsigned kExitForceIfHung = 0x10;
 
 enum class BoxIcon : unsigned { Error = 0x10, Warning = 0x30, Information = 0x40 };
 
@@ -73,7 +77,7 @@ public:
     {
         if (m_boxDepth > 0 || !m_noticeHandler)
             return;
-        m_noticeHandler(WM_HOTKEY, static_cast<std::uint32_t>(id));
+        m_noticeHandler(kHotkeyNotice, static_cast<std::uint32_t>(id));
     }
 
     // --- shell -------------------------------------------------------------

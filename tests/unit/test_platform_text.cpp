@@ -1,5 +1,5 @@
 // The Qt-free text helpers of the Linux backend.
-#include "app/x11/PlatformText.h"
+#include "app/platform/linux/PlatformText.h"
 #include "help/Contact.h"
 
 #include <gtest/gtest.h>

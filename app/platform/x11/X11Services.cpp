@@ -1,0 +1,238 @@
+#include "app/platform/x11/X11Services.h"
+
+#include "app/platform/linux/LinuxCommands.h"
+#include "app/platform/linux/PlatformText.h"
+#include "app/platform/linux/ProgramStarter.h"
+#include "app/platform/qt/QtMessageBox.h"
+#include "app/platform/x11/KeyGrabs.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include <xcb/xcb.h>
+// xkb.h names a field "explicit", a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <memory>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plivona {
+
+namespace {
+
+template <typename T>
+struct FreeDeleter {
+    void operator()(T* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter<T>>;
+
+} // namespace
+
+X11Services::X11Services(QObject* parent)
+    : QObject(parent)
+    , m_starter(new ProgramStarter(this))
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            Display* display = x11->display();
+            xcb_connection_t* conn = x11->connection();
+            if (display && conn && !xcb_connection_has_error(conn)) {
+                m_conn = conn;
+                m_root = static_cast<std::uint32_t>(XDefaultRootWindow(display));
+            }
+        }
+    }
+    if (!m_conn)
+        return;
+
+    // Qt has already set up XKB on its connection and asked for its map and
+    // new-keyboard notices; only its event base is needed here.
+    if (const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(m_conn, &xcb_xkb_id)) {
+        m_xkbPresent = xkb->present;
+        m_xkbFirstEvent = xkb->first_event;
+    }
+    m_grabs = std::make_unique<KeyGrabs>(m_conn, m_root);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11Services::~X11Services()
+{
+    // Without the application, Qt's connection is gone and our grabs with it.
+    if (!m_conn || !QCoreApplication::instance()) {
+        if (m_grabs)
+            m_grabs->forget();
+        return;
+    }
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    m_grabs.reset();
+}
+
+// --- hotkeys ------------------------------------------------------------------
+
+bool X11Services::registerHotKey(int id, unsigned modifiers, int vk)
+{
+    return m_grabs && m_grabs->add(id, modifiers, vk);
+}
+
+void X11Services::unregisterHotKey(int id)
+{
+    if (m_grabs)
+        m_grabs->remove(id);
+}
+
+std::vector<std::uint8_t> X11Services::grabbedKeycodes(int id) const
+{
+    return m_grabs ? m_grabs->grabbedKeycodes(id) : std::vector<std::uint8_t>{};
+}
+
+bool X11Services::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!m_grabs || eventType != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    const std::uint8_t type = event->response_type & 0x7F;
+
+    if (type == XCB_KEY_PRESS) {
+        auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
+        if (press->event != m_root)
+            return false;
+        const std::optional<int> id = m_grabs->match(press->detail, press->state);
+        if (!id)
+            return false;
+        // Posted like the system's own notice, so that a message box's loop
+        // takes (and drops) it while the box is open.
+        QMetaObject::invokeMethod(this, [this, id = *id] { deliverHotkey(id); },
+                                  Qt::QueuedConnection);
+        return true;
+    }
+    if (type == XCB_MAPPING_NOTIFY) {
+        auto* notify = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
+        if (notify->request != XCB_MAPPING_POINTER)
+            m_grabs->keyboardChanged();
+        return false;
+    }
+    if (m_xkbPresent && type == m_xkbFirstEvent) {
+        const std::uint8_t xkbType = event->pad0;
+        if (xkbType == XCB_XKB_MAP_NOTIFY || xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY)
+            m_grabs->keyboardChanged();
+    }
+    return false;
+}
+
+// --- shell ------------------------------------------------------------------
+
+// The show state has no meaning for programs started here, and "open" is the
+// default action: both are taken as given.
+void X11Services::shellOpen(const std::string& target, const std::string& /*verb*/,
+                            int /*showCmd*/)
+{
+    if (target.empty())
+        return;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+        && ::access(target.c_str(), X_OK) == 0) {
+        m_starter->start(target);
+        return;
+    }
+    QUrl url;
+    if (HasUrlScheme(target)) {
+        if (strncasecmp(target.c_str(), "mailto:", 7) == 0)
+            url = QUrl(QString::fromUtf8(EncodeMailtoLink(target)), QUrl::TolerantMode);
+        else
+            url = QUrl(QString::fromUtf8(target), QUrl::TolerantMode);
+    } else {
+        url = QUrl::fromLocalFile(QFileInfo(QString::fromUtf8(target)).absoluteFilePath());
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void X11Services::showMessageBox(const std::string& text, const std::string& caption,
+                                 BoxIcon icon, BoxOwner owner)
+{
+    ShowQtMessageBox(text, caption, icon, owner);
+}
+
+// --- standard commands --------------------------------------------------------
+
+// The keyboard layouts are XKB's groups: lock the group before the current
+// one (kHklPrev), or after it (1), wrapping round.
+void X11Services::activateKeyboardLayout(int hkl, unsigned /*flags*/)
+{
+    if (!m_conn || !m_xkbPresent || (hkl != kHklPrev && hkl != 1))
+        return;
+    const auto stateCookie = xcb_xkb_get_state(m_conn, XCB_XKB_ID_USE_CORE_KBD);
+    const auto controlsCookie = xcb_xkb_get_controls(m_conn, XCB_XKB_ID_USE_CORE_KBD);
+    Reply<xcb_xkb_get_state_reply_t> state{xcb_xkb_get_state_reply(m_conn, stateCookie, nullptr)};
+    Reply<xcb_xkb_get_controls_reply_t> controls{
+        xcb_xkb_get_controls_reply(m_conn, controlsCookie, nullptr)};
+    if (!state || !controls || controls->numGroups == 0)
+        return;
+    const int groups = controls->numGroups;
+    const int step = hkl == kHklPrev ? groups - 1 : 1;
+    const auto next = static_cast<std::uint8_t>((state->group + step) % groups);
+    xcb_xkb_latch_lock_state(m_conn, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, next, 0, 0, 0);
+    xcb_flush(m_conn);
+}
+
+void X11Services::startScreenSaver()
+{
+    if (!m_conn)
+        return;
+    xcb_force_screen_saver(m_conn, XCB_SCREEN_SAVER_ACTIVE);
+    xcb_flush(m_conn);
+}
+
+// Linux has no privilege to switch on: logind decides when asked.
+void X11Services::enableShutdownPrivilege(const std::string& /*privilegeName*/) {}
+
+void X11Services::exitWindows(unsigned flags)
+{
+    RequestSystemExit(flags);
+}
+
+void X11Services::mciSendString(const std::string& command)
+{
+    SendCdCommand(command);
+}
+
+// The window manager's "show the desktop" (EWMH _NET_SHOWING_DESKTOP); the
+// shell command file is what Windows would open for the same effect.
+void X11Services::showDesktop(const std::string& /*shellCommandFile*/)
+{
+    if (!m_conn)
+        return;
+    static constexpr char kName[] = "_NET_SHOWING_DESKTOP";
+    Reply<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
+        m_conn, xcb_intern_atom(m_conn, 0, sizeof kName - 1, kName), nullptr)};
+    if (!atom)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = m_root;
+    event.type = atom->atom;
+    event.data.data32[0] = 1;
+    xcb_send_event(m_conn, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(m_conn);
+}
+
+// --- system -------------------------------------------------------------------
+
+std::uint32_t X11Services::systemVersion()
+{
+    return KernelVersion();
+}
+
+} // namespace plivona
