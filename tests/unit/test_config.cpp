@@ -59,7 +59,7 @@ TEST(Config, SavedFileLoadsBackIntoTheSameControls)
     ASSERT_EQ(SaveConfig(configLines, fields, dir.file("Config.pv")), "");
     EXPECT_EQ(configLines, SampleLines());
 
-    const auto loaded = LoadLines(dir.file("Config.pv"));
+    const auto loaded = LoadLines(dir.file("Config.pv"), kConfigLineCount);
     ASSERT_TRUE(loaded);
     MapFields again;
     ApplyConfig(*loaded, again);
@@ -94,7 +94,7 @@ TEST(Config, LineEndsOfAnyKindLoadAlike)
     for (auto [name, eol, fields] : {std::tuple{"a", "\r\n", &crlf}, std::tuple{"b", "\n", &lf},
                                      std::tuple{"c", "\r", &cr}}) {
         dir.write(name, Join(SampleLines(), eol));
-        ApplyConfig(*LoadLines(dir.file(name)), *fields);
+        ApplyConfig(*LoadLines(dir.file(name), kConfigLineCount), *fields);
     }
     EXPECT_EQ(lf.texts, crlf.texts);
     EXPECT_EQ(cr.texts, crlf.texts);
@@ -162,7 +162,7 @@ TEST(Config, ValuesOutsideTheListsRoundTripByteForByte)
     dir.write("Config.pv", bytes);
 
     MapFields fields;
-    ApplyConfig(*LoadLines(dir.file("Config.pv")), fields);
+    ApplyConfig(*LoadLines(dir.file("Config.pv"), kConfigLineCount), fields);
     Lines configLines;
     ASSERT_EQ(SaveConfig(configLines, fields, dir.file("Config.pv")), "");
     EXPECT_EQ(dir.read("Config.pv"), bytes);

@@ -45,7 +45,7 @@ TEST_F(EditorTest, ApplyRegistersThenSavesWithTheRewrites)
     EXPECT_EQ(services.calls.front(), "unregister 15"); // quiet unregister first
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, " Кнопки успешно установленны! ");
-    const auto saved = LoadLines(dir.file("Config.pv"));
+    const auto saved = LoadLines(dir.file("Config.pv"), kConfigLineCount);
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->size(), 50u);
     EXPECT_EQ((*saved)[12], "");
