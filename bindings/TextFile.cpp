@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -145,6 +146,32 @@ void SyncFolder(const std::string& folder)
         return;
     (void)::fsync(fd);
     ::close(fd);
+}
+
+// Removes the temporary files that saves of earlier versions left behind
+// when interrupted: ".Config.pv." and six letters or digits (mkstemp's
+// names), regular files only.
+void RemoveOldTemporaries(const std::string& folder, const std::string& base)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = "." + base + ".";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string_view tail = name.substr(prefix.size());
+        if (!std::all_of(tail.begin(), tail.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            }))
+            continue;
+        const std::string path = folder + std::string(name);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
 }
 
 // Rewrites an existing regular file in place: the new bytes over the old,
@@ -298,8 +325,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes)
     // Closing drops the lock, after the rename or the removal.
     if (::close(fd) != 0)
         ok = false;
-    if (ok)
+    if (ok) {
         SyncFolder(folder);
+        RemoveOldTemporaries(folder, target.substr(folder.size()));
+    }
     return ok;
 #endif
 }

@@ -41,7 +41,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
 // renamed over it, and the folder is synced so that the new name survives a
 // power loss.  The temporary file has one fixed name per file
 // (".Config.pv.plivona-new"), so an interrupted save leaves at most that one
-// file behind and the next save reuses it.  A symbolic link is written
+// file behind and the next save reuses it; the randomly named ones
+// (".Config.pv.XXXXXX") that interrupted saves of earlier versions left are
+// removed after a save.  A symbolic link is written
 // through: its target is replaced, in the target's folder.  When no
 // temporary file can be made there (a folder the user cannot write), an
 // existing writable file is rewritten in place instead.

@@ -9,6 +9,8 @@ packages=(
   libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxcb-keysyms1-dev
   libxtst-dev libxcb-xtest0-dev
   xvfb xauth openbox trayer xdotool x11-utils fonts-dejavu-core
+  qt6-translations-l10n xdg-utils
+  dpkg-dev file desktop-file-utils
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(sxhkd xbindkeys)

@@ -300,6 +300,19 @@ TEST(WriteFileAtomic, SavesKilledHalfwayLeaveNoFilesBehind)
     EXPECT_EQ(dir.read("Config.pv"), "final\r\n");
 }
 
+TEST(WriteFileAtomic, LeftoversOfEarlierVersionsAreRemoved)
+{
+    TempDir dir;
+    for (const char* name : {".Config.pv.a1B2c3", ".Config.pv.ZZZZZZ", ".Config.pv.keep-me", ".Config.pv.abc",
+                             ".error.pvo.a1B2c3", "Config.pv.a1B2c3"})
+        dir.write(name, "left\r\n");
+    fs::create_directory(dir.path() / ".Config.pv.folder");
+    ASSERT_TRUE(WriteFileAtomic(dir.file("Config.pv"), "new\r\n"));
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"Config.pv", ".Config.pv.keep-me", ".Config.pv.abc",
+                                                        ".error.pvo.a1B2c3", "Config.pv.a1B2c3",
+                                                        ".Config.pv.folder"}));
+}
+
 TEST(WriteFileAtomic, TwoCopiesSavingAtOnceLeaveOneWholeFile)
 {
     TempDir dir;
