@@ -21,14 +21,17 @@ echo "package: $(basename "$deb")"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
+IFS=',' read -ra deps <<<"$depends"
+names=()
+for d in "${deps[@]}"; do
+  names+=("$(sed -E 's/^ *//; s/[ |(].*//' <<<"$d")")
+done
 for p in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libxcb1 libx11-6 \
   qt6-qpa-plugins qt6-translations-l10n xdg-utils; do
-  grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
+  printf '%s\n' "${names[@]}" | grep -qxF "$p" || fail "Depends lacks $p"
 done
 # Every dependency is met on this machine (the first of alternatives).
-IFS=',' read -ra deps <<<"$depends"
-for d in "${deps[@]}"; do
-  name=$(sed -E 's/^ *//; s/[ |(].*//' <<<"$d")
+for name in "${names[@]}"; do
   dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "install ok installed" ||
     fail "dependency $name is not installed"
 done
