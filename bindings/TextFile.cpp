@@ -226,7 +226,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
     std::array<char, 65536> buffer;
 #ifdef _WIN32
     std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), error))
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path), error))
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
