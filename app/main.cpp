@@ -4,20 +4,28 @@
 // program), then the editor window with its start-up work, then the report
 // window, and runs the message loop.  Files are resolved against the current
 // directory.
+#include "app/CommandLine.h"
 #include "app/platform/x11/X11Services.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 
 #include <exception>
+#include <iostream>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
+    // --version and --help are answered before any window or display opens.
+    if (const auto status = plivona::AnswerCommandLine(argc, argv, std::cout))
+        return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plivona"));
+    // The standard texts (buttons, file dialog, context menus) in Russian too.
+    plivona::InstallQtRussian(app);
     // Hiding every window sends the program to the tray; only closing the
     // splash window ends it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -78,6 +78,19 @@ std::string SaveConfig(Lines& configLines, const BindingFields& fields, const st
         return "Файл " + std::string(kConfigFileName) + " не сохранён: в поле (" +
                DescribeConfigLine(static_cast<int>(result.badLine)) + ") текст \"" +
                lines[result.badLine] + "\" содержит знаки, которых нет в кодировке Windows-1251";
+    case SaveResult::Status::LineBreak: {
+        // The text is shown on one line, each break as the mark ↵.
+        std::string shown;
+        for (char c : lines[result.badLine]) {
+            if (c == '\r' || c == '\n')
+                shown += "↵";
+            else
+                shown += c;
+        }
+        return "Файл " + std::string(kConfigFileName) + " не сохранён: в поле (" +
+               DescribeConfigLine(static_cast<int>(result.badLine)) + ") текст \"" + shown +
+               "\" содержит перевод строки, а каждое поле занимает в файле одну строку";
+    }
     case SaveResult::Status::WriteFailed:
         break;
     }

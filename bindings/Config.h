@@ -30,7 +30,8 @@ Lines BuildConfigLines(const BindingFields& fields);
 // atomically.  Returns the empty text on success, with `configLines` then
 // holding the new lines; otherwise the message to show, with `configLines`
 // and the file left as they were.  A text that Windows-1251 cannot hold is
-// refused before anything is written, and the message names its field.
+// refused before anything is written, and the message names its field; so
+// is a text with a line break, which would split its line in two.
 std::string SaveConfig(Lines& configLines, const BindingFields& fields,
                        const std::string& path = std::string(kConfigFileName));
 

@@ -94,6 +94,12 @@ std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i)
         c = (c << 6) | (b & 0x3F);
     }
     i += extra + 1;
+    // Overlong forms (C0 80 for NUL, C1 81 for 'A'), UTF-16 surrogates and
+    // values past U+10FFFF are malformed: each character has exactly one
+    // encoding.
+    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return std::nullopt;
     return c;
 }
 

@@ -16,7 +16,7 @@ namespace plivona::Cp1251 {
 std::string decode(std::string_view bytes);
 
 // UTF-8 to code page 1251; nullopt when a character has no byte in the code
-// page (or the UTF-8 is malformed).
+// page or the UTF-8 is malformed (cut, overlong, a surrogate, past U+10FFFF).
 std::optional<std::string> encode(std::string_view utf8);
 
 // As encode, but characters without a byte become '?'.  Only for comparing

@@ -2,17 +2,21 @@
 
 #include "bindings/Cp1251.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <filesystem>
 #else
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <stdlib.h>
 #include <unistd.h>
 #endif
 
@@ -45,16 +49,224 @@ std::string LineAt(const Lines& lines, std::size_t index)
     return Cp1251::left(lines[index], kMaxLineLength);
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path)
+namespace {
+
+// Collects bytes up to the end of line `maxLines`; a LF right after the CR
+// that ends the last wanted line still belongs to it.
+class LineLimiter {
+public:
+    explicit LineLimiter(std::size_t maxLines)
+        : m_maxLines(maxLines), m_cap(maxLines * (kMaxLineLength + 2)) {}
+
+    // How many more bytes may be read.
+    std::size_t room() const { return m_done ? 0 : m_cap - m_bytes.size(); }
+
+    void append(const char* data, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size && !m_done; ++i) {
+            const char c = data[i];
+            if (m_lines == m_maxLines) {
+                if (c == '\n' && m_afterCr)
+                    m_bytes += c;
+                m_done = true;
+                break;
+            }
+            m_bytes += c;
+            if (c == '\n' && m_afterCr) {
+                m_afterCr = false;
+                continue;
+            }
+            m_afterCr = c == '\r';
+            if (c == '\r' || c == '\n')
+                ++m_lines;
+        }
+        if (m_bytes.size() >= m_cap)
+            m_done = true;
+    }
+
+    std::string take() { return std::move(m_bytes); }
+
+private:
+    std::size_t m_maxLines;
+    std::size_t m_cap;
+    std::size_t m_lines = 0;
+    bool m_afterCr = false;
+    bool m_done = false;
+    std::string m_bytes;
+};
+
+#ifndef _WIN32
+// The folder part of `path` with its slash ("" for a bare name).
+std::string FolderOf(const std::string& path)
 {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Follows symbolic links from `path` to the file they name, which need not
+// exist yet.  False for a loop of links.
+bool ResolveLinks(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= link.size())
+            return false;
+        link.resize(static_cast<std::size_t>(n));
+        target = link.front() == '/' ? link : FolderOf(target) + link;
+    }
+    return false;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes a rename in `folder` durable.  Some file systems cannot sync a
+// folder; the rename has happened all the same, so this cannot fail a save.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// Removes the temporary files that saves of earlier versions left behind
+// when interrupted: ".Config.pv." and six letters or digits (mkstemp's
+// names), regular files only.
+void RemoveOldTemporaries(const std::string& folder, const std::string& base)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = "." + base + ".";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string_view tail = name.substr(prefix.size());
+        if (!std::all_of(tail.begin(), tail.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            }))
+            continue;
+        const std::string path = folder + std::string(name);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// Rewrites an existing regular file in place: the new bytes over the old,
+// cut to their length, synced.  Used only where no temporary file can be
+// made beside it.
+bool WriteInPlace(const std::string& path, std::string_view bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok)
+        ok = WriteAll(fd, bytes);
+    if (ok)
+        ok = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    return ok;
+}
+
+// Opens the temporary file `tmp` for this save alone: created when missing,
+// a leftover of an interrupted save reused.  A lock keeps two copies of the
+// program from writing into it at once; one that finds the file renamed
+// away meanwhile opens the name again.  -1 when it cannot be made.
+int OpenTemporary(const std::string& tmp)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                              0600);
+        if (fd < 0)
+            return -1;
+        struct stat held {}, named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::lstat(tmp.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+        if (!S_ISREG(held.st_mode) && held.st_mode != 0)
+            return -1;
+    }
+    return -1;
+}
+#endif
+
+} // namespace
+
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxLines)
+{
+    LineLimiter limiter(maxLines);
+    std::array<char, 65536> buffer;
+#ifdef _WIN32
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path), error))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    while (limiter.room() > 0) {
+        in.read(buffer.data(), static_cast<std::streamsize>(std::min(buffer.size(), limiter.room())));
+        const auto n = in.gcount();
+        if (n <= 0)
+            break;
+        limiter.append(buffer.data(), static_cast<std::size_t>(n));
+    }
     if (in.bad())
         return std::nullopt;
-    return ss.str();
+#else
+    // Opened without waiting, so that a pipe cannot hold start-up; anything
+    // but a regular file is refused before a byte is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    bool ok = true;
+    while (limiter.room() > 0) {
+        const ssize_t n = ::read(fd, buffer.data(), std::min(buffer.size(), limiter.room()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        limiter.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+#endif
+    return limiter.take();
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes)
@@ -79,32 +291,23 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes)
     }
     return true;
 #else
-    // The temporary file stands in the same folder, so the rename is atomic.
-    const auto slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmpl = dir + "." + base + ".XXXXXX";
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0)
+    std::string target;
+    if (!ResolveLinks(path, target))
         return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    // mkstemp creates the file 0600: keep the old file's mode, or give a new
+    // The temporary file stands in the target's folder, so the rename is
+    // atomic.
+    const std::string folder = FolderOf(target);
+    const std::string tmp = folder + "." + target.substr(folder.size()) + ".plivona-new";
+    const int fd = OpenTemporary(tmp);
+    if (fd < 0)
+        return WriteInPlace(target, bytes);
+    bool ok = ::ftruncate(fd, 0) == 0 && WriteAll(fd, bytes);
+    // A new temporary file is 0600: keep the old file's mode, or give a new
     // file the usual one.
     if (ok) {
         struct stat old {};
         mode_t mode;
-        if (::stat(path.c_str(), &old) == 0) {
+        if (::stat(target.c_str(), &old) == 0) {
             mode = old.st_mode & 07777;
         } else {
             const mode_t mask = ::umask(0);
@@ -115,19 +318,24 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes)
     }
     if (ok)
         ok = ::fsync(fd) == 0;
+    if (ok)
+        ok = std::rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(tmp.c_str());
+    // Closing drops the lock, after the rename or the removal.
     if (::close(fd) != 0)
         ok = false;
-    if (ok)
-        ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmpl.c_str());
+    if (ok) {
+        SyncFolder(folder);
+        RemoveOldTemporaries(folder, target.substr(folder.size()));
+    }
     return ok;
 #endif
 }
 
-std::optional<Lines> LoadLines(const std::string& path)
+std::optional<Lines> LoadLines(const std::string& path, std::size_t maxLines)
 {
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = ReadFileBytes(path, maxLines);
     if (!bytes)
         return std::nullopt;
     return SplitLines(Cp1251::decode(*bytes));
@@ -137,6 +345,10 @@ SaveResult SaveLines(const std::string& path, const Lines& lines)
 {
     std::string bytes;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        // A line break inside a value would split it into two lines of the
+        // file and shift every line after it.
+        if (lines[i].find_first_of("\r\n") != std::string::npos)
+            return {SaveResult::Status::LineBreak, i};
         const auto encoded = Cp1251::encode(lines[i]);
         if (!encoded)
             return {SaveResult::Status::Unencodable, i};

@@ -15,7 +15,7 @@ printf '#include "app/platform/Services.h"\n#include <windows.h>\n' >"$tmp/befor
 "$cxx" "${flags[@]}" "$tmp/before.cpp"
 
 n=0
-for src in bindings/*.cpp registration/*.cpp actions/*.cpp help/*.cpp app/Title.cpp \
+for src in bindings/*.cpp registration/*.cpp actions/*.cpp help/*.cpp app/Title.cpp app/CommandLine.cpp \
            app/platform/Services.cpp app/platform/fake/FakeServices.cpp; do
   "$cxx" "${flags[@]}" -include windows.h "$src"
   n=$((n + 1))

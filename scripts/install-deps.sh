@@ -10,6 +10,8 @@ packages=(
   libxtst-dev libxcb-xtest0-dev
   xvfb xauth openbox trayer xdotool x11-utils fonts-dejavu-core
   g++-mingw-w64-x86-64-posix
+  qt6-translations-l10n xdg-utils
+  dpkg-dev file desktop-file-utils
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(sxhkd xbindkeys)

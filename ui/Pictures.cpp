@@ -208,4 +208,8 @@ QIcon AppIcon() {
     return icon;
 }
 
+QPixmap AppIconPixmap(int size) {
+    return KeyCap(size);
+}
+
 }  // namespace plivona

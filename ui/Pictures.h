@@ -21,4 +21,8 @@ QPixmap AboutPicture();
 // 16 x 16 and 32 x 32 pixels.
 QIcon AppIcon();
 
+// The same key cap drawn at size x size pixels, for the icon files of the
+// desktop's icon theme.
+QPixmap AppIconPixmap(int size);
+
 }  // namespace plivona

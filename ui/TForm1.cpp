@@ -193,13 +193,13 @@ void TForm1::FormCreate()
     guarded([this] {
         ConfigLines.clear();
         ui.Memo1->clear();
-        const auto config = LoadLines(std::string(kConfigFileName));
+        const auto config = LoadLines(std::string(kConfigFileName), kConfigLineCount);
         if (!config)
             throw std::runtime_error("Cannot open file " + std::string(kConfigFileName));
         ConfigLines = *config;
         ui.Memo1->setPlainText(Joined(ConfigLines));
 
-        const auto help = ReadFileBytes("pv11.pvh");
+        const auto help = ReadFileBytes("pv11.pvh", kHelpScanLimit);
         if (!help)
             throw std::runtime_error("Cannot open file pv11.pvh");
         HelpLines = HelpText::FromFileBytes(*help);

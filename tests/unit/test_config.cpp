@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 
 using namespace plivona;
@@ -59,7 +60,7 @@ TEST(Config, SavedFileLoadsBackIntoTheSameControls)
     ASSERT_EQ(SaveConfig(configLines, fields, dir.file("Config.pv")), "");
     EXPECT_EQ(configLines, SampleLines());
 
-    const auto loaded = LoadLines(dir.file("Config.pv"));
+    const auto loaded = LoadLines(dir.file("Config.pv"), kConfigLineCount);
     ASSERT_TRUE(loaded);
     MapFields again;
     ApplyConfig(*loaded, again);
@@ -94,7 +95,7 @@ TEST(Config, LineEndsOfAnyKindLoadAlike)
     for (auto [name, eol, fields] : {std::tuple{"a", "\r\n", &crlf}, std::tuple{"b", "\n", &lf},
                                      std::tuple{"c", "\r", &cr}}) {
         dir.write(name, Join(SampleLines(), eol));
-        ApplyConfig(*LoadLines(dir.file(name)), *fields);
+        ApplyConfig(*LoadLines(dir.file(name), kConfigLineCount), *fields);
     }
     EXPECT_EQ(lf.texts, crlf.texts);
     EXPECT_EQ(cr.texts, crlf.texts);
@@ -162,7 +163,7 @@ TEST(Config, ValuesOutsideTheListsRoundTripByteForByte)
     dir.write("Config.pv", bytes);
 
     MapFields fields;
-    ApplyConfig(*LoadLines(dir.file("Config.pv")), fields);
+    ApplyConfig(*LoadLines(dir.file("Config.pv"), kConfigLineCount), fields);
     Lines configLines;
     ASSERT_EQ(SaveConfig(configLines, fields, dir.file("Config.pv")), "");
     EXPECT_EQ(dir.read("Config.pv"), bytes);
@@ -210,4 +211,56 @@ TEST(Config, FailedWriteKeepsTheOldFileWhole)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 1);
+}
+
+TEST(Config, LineBreakInAFieldIsRefusedBeforeAnythingIsWritten)
+{
+    // A pasted or browsed path with a line break once gave the file 52 lines
+    // and shifted nine fields at the next start.
+    TempDir dir;
+    dir.write("Config.pv", "old\r\n");
+    MapFields fields;
+    ApplyConfig(SampleLines(), fields);
+    fields.setText("Edit2", "/usr/bin/a\nb");
+    Lines configLines{"before"};
+    EXPECT_EQ(SaveConfig(configLines, fields, dir.file("Config.pv")),
+              "Файл Config.pv не сохранён: в поле (раздел \"Запуск программ\", индекс 2, путь программы) "
+              "текст \"/usr/bin/a↵b\" содержит перевод строки, а каждое поле занимает в файле одну строку");
+    EXPECT_EQ(dir.read("Config.pv"), "old\r\n");
+    EXPECT_EQ(configLines, Lines{"before"});
+}
+
+namespace {
+// The default configuration delivered beside the program.
+std::string DeliveredConfigFile()
+{
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Config.pv")
+        .string();
+}
+} // namespace
+
+TEST(ConfigDeliveredFile, EveryBindingOffAndSavedAgainByteForByte)
+{
+    const auto bytes = ReadFileBytes(DeliveredConfigFile(), kConfigLineCount + 1);
+    const auto lines = LoadLines(DeliveredConfigFile(), kConfigLineCount + 1);
+    ASSERT_TRUE(bytes && lines);
+    ASSERT_EQ(lines->size(), 50u);
+    MapFields fields;
+    ApplyConfig(*lines, fields);
+    for (const auto& slot : kSlots) {
+        if (slot.section == Section::Info)
+            continue;
+        SCOPED_TRACE(slot.hotkeyId);
+        EXPECT_EQ(fields.text(slot.modifierField), kNone);
+        EXPECT_EQ(fields.text(slot.keyField), kNone);
+        if (slot.section == Section::Command)
+            EXPECT_FALSE(fields.checked(slot.targetField));
+        else
+            EXPECT_EQ(fields.text(slot.targetField), "");
+    }
+    // The program writes the same file for it.
+    TempDir dir;
+    Lines configLines;
+    ASSERT_EQ(SaveConfig(configLines, fields, dir.file("Config.pv")), "");
+    EXPECT_EQ(dir.read("Config.pv"), *bytes);
 }

@@ -271,7 +271,7 @@ std::filesystem::path DeliveredHelpFile()
 
 TEST(HelpDeliveredFile, HasEveryTopicInCodePageWithCrLf)
 {
-    const auto bytes = ReadFileBytes(DeliveredHelpFile().string());
+    const auto bytes = ReadFileBytes(DeliveredHelpFile().string(), kHelpScanLimit + 1);
     ASSERT_TRUE(bytes.has_value()) << DeliveredHelpFile();
 
     // CR LF after every line, no lone CR or LF.

@@ -45,7 +45,7 @@ TEST_F(EditorTest, ApplyRegistersThenSavesWithTheRewrites)
     EXPECT_EQ(services.calls.front(), "unregister 15"); // quiet unregister first
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, " Кнопки успешно установленны! ");
-    const auto saved = LoadLines(dir.file("Config.pv"));
+    const auto saved = LoadLines(dir.file("Config.pv"), kConfigLineCount);
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->size(), 50u);
     EXPECT_EQ((*saved)[12], "");
@@ -85,6 +85,23 @@ TEST_F(EditorTest, SaveRefusalIsShownAndTheOldFileStays)
     EXPECT_EQ(services.boxes[1].caption, "Plivona");
     EXPECT_EQ(services.boxes[1].icon, BoxIcon::Error);
     EXPECT_NE(services.boxes[1].text.find("индекс 3"), std::string::npos);
+    EXPECT_EQ(savedFile(), before);
+}
+
+TEST_F(EditorTest, BrowsedPathWithALineBreakIsRefusedAndTheOldFileStays)
+{
+    // A Linux file name may hold a line break; written as is it split its
+    // line of Config.pv in two and shifted the fields after it.
+    const std::string before = savedFile();
+    form->setBrowser([] { return std::optional<QString>(QStringLiteral("/opt/two\nlines")); });
+    form->ui.BitBtn2->click();
+    form->ui.BitBtn5->click();
+    ASSERT_EQ(services.boxes.size(), 2u); // success, then the refusal
+    EXPECT_EQ(services.boxes[1].caption, "Plivona");
+    EXPECT_EQ(services.boxes[1].icon, BoxIcon::Error);
+    EXPECT_EQ(services.boxes[1].text,
+              "Файл Config.pv не сохранён: в поле (раздел \"Запуск программ\", индекс 2, путь программы) "
+              "текст \"/opt/two↵lines\" содержит перевод строки, а каждое поле занимает в файле одну строку.");
     EXPECT_EQ(savedFile(), before);
 }
 

@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTextDocument>
+
+#include <sys/stat.h>
 
 using namespace plivona;
 using namespace plivona::test;
@@ -40,6 +43,49 @@ TEST_F(Form1Test, MissingHelpShowsOneErrorAndRegistersNothing)
     EXPECT_EQ(form->ConfigLines.size(), 50u);
     EXPECT_EQ(field("ComboBox1"), ""); // not applied
     EXPECT_TRUE(services.callsStartingWith("register").empty());
+}
+
+TEST_F(Form1Test, ConfigThatIsAFolderIsAFileThatCannotBeOpened)
+{
+    // It once loaded silently as an empty file.
+    std::filesystem::create_directory(dir.path() / "Config.pv");
+    writeHelp();
+    start();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Cannot open file Config.pv.");
+    EXPECT_TRUE(form->ConfigLines.empty());
+    EXPECT_TRUE(services.callsStartingWith("register").empty());
+}
+
+TEST_F(Form1Test, HelpThatIsAPipeDoesNotHoldStartUp)
+{
+    // Start-up once waited for a writer for good, the splash on screen.
+    writeLines("Config.pv", GoodConfig());
+    ASSERT_EQ(mkfifo(dir.file("pv11.pvh").c_str(), 0600), 0);
+    start();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Cannot open file pv11.pvh.");
+    EXPECT_EQ(form->ConfigLines.size(), 50u);
+    EXPECT_TRUE(services.callsStartingWith("register").empty());
+}
+
+TEST_F(Form1Test, OnlyTheLinesThatAreUsedAreLoaded)
+{
+    Lines config = GoodConfig();
+    for (int i = 0; i < 1000; ++i)
+        config.push_back("extra");
+    writeLines("Config.pv", config);
+    Lines help{"Start_Index2", "Запуск программ: текст", "Index2_end"};
+    for (int i = 0; i < 100000; ++i)
+        help.push_back("x");
+    writeLines("pv11.pvh", help);
+    start();
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_EQ(form->ConfigLines.size(), 50u);
+    EXPECT_EQ(form->HelpLines.lines.size(), 2000u);
+    // The hidden memo: those lines and the empty one after the last break.
+    EXPECT_EQ(form->ui.Memo3->document()->blockCount(), 2001);
+    EXPECT_EQ(field("ComboBox1"), "Ctrl");
 }
 
 TEST_F(Form1Test, GoodFilesFillTheFieldsAndRegisterQuietly)

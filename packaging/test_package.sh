@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack, checks its fields and files, unpacks
+# it into a scratch root and starts the unpacked program once through its
+# launcher on a private X display: its editor must come up, with the
+# delivered Config.pv in a fresh working folder (no error box).
+set -u
+build=$1 version=$2 source=$3
+fail() { echo "FAIL: $*" >&2; exit 1; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+(cd "$tmp" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out") >"$tmp/cpack.log" 2>&1 ||
+  fail "cpack: $(tail -n 30 "$tmp/cpack.log")"
+deb=$(ls "$tmp"/out/*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || fail "no package: $(tail -n 30 "$tmp/cpack.log")"
+echo "package: $(basename "$deb")"
+
+# --- fields ---------------------------------------------------------------
+[ "$(dpkg-deb -f "$deb" Package)" = plivona ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+IFS=',' read -ra deps <<<"$depends"
+names=()
+for d in "${deps[@]}"; do
+  names+=("$(sed -E 's/^ *//; s/[ |(].*//' <<<"$d")")
+done
+for p in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libxcb1 libx11-6 \
+  qt6-qpa-plugins qt6-translations-l10n xdg-utils; do
+  printf '%s\n' "${names[@]}" | grep -qxF "$p" || fail "Depends lacks $p"
+done
+# Every dependency is met on this machine (the first of alternatives).
+for name in "${names[@]}"; do
+  dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "install ok installed" ||
+    fail "dependency $name is not installed"
+done
+
+# --- files ----------------------------------------------------------------
+dpkg-deb -x "$deb" "$tmp/root" || fail "cannot unpack"
+root=$tmp/root
+for f in usr/bin/plivona usr/bin/plivona-launch \
+  usr/share/plivona/pv11.pvh usr/share/plivona/sliv.scf usr/share/plivona/Config.pv \
+  usr/share/plivona/plivona-autostart.desktop usr/share/applications/plivona.desktop; do
+  [ -f "$root/$f" ] || fail "missing /$f"
+done
+[ -x "$root/usr/bin/plivona" ] && [ -x "$root/usr/bin/plivona-launch" ] || fail "programs not executable"
+for f in pv11.pvh sliv.scf Config.pv; do
+  cmp -s "$source/data/$f" "$root/usr/share/plivona/$f" || fail "$f differs from data/$f"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  png=$root/usr/share/icons/hicolor/${size}x${size}/apps/plivona.png
+  file -b "$png" | grep -q "^PNG image data, $size x $size, 8-bit/color RGBA" ||
+    fail "icon $size: $(file -b "$png" 2>&1)"
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/plivona.desktop" \
+    "$root/usr/share/plivona/plivona-autostart.desktop" || fail "desktop entries not valid"
+fi
+grep -q '^Exec=plivona-launch$' "$root/usr/share/applications/plivona.desktop" || fail "menu entry does not use the launcher"
+grep -q '^Icon=plivona$' "$root/usr/share/applications/plivona.desktop" || fail "menu entry has no icon"
+[ "$(env -u DISPLAY "$root/usr/bin/plivona" --version)" = "Plivona $version" ] || fail "--version of the packaged program"
+
+# --- the unpacked program starts through its launcher ------------------------
+mkdir -p "$tmp/home"
+cat >"$tmp/session.sh" <<'SESSION'
+set -u
+. "$1/tests/system/lib.sh"
+root=$2 home=$3
+HOME=$home XDG_DATA_HOME=$home/data "$root/usr/bin/plivona-launch" >"$home/out.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null' EXIT
+wait_started 1
+# The splash hides, the editor shows and goes to the tray; no error box.
+sleep 2.5
+xdotool search --onlyvisible --name '^Plivona$' >/dev/null 2>&1 && fail "an error box came up"
+[ "$(readlink -f /proc/$pid/cwd)" = "$(readlink -f "$home/data/plivona")" ] || fail "not started in its working folder"
+kill -0 $pid 2>/dev/null || fail "the program ended: $(cat "$home/out.log")"
+if [ -n "${PLIVONA_SHOT:-}" ]; then
+  click_tray 1; sleep 1; import -window root "$PLIVONA_SHOT" 2>/dev/null
+fi
+echo started
+SESSION
+"$source/tests/xsession.sh" bash "$tmp/session.sh" "$source" "$root" "$tmp/home" >"$tmp/session.log" 2>&1 ||
+  fail "the packaged program: $(cat "$tmp/session.log")"
+grep -q '^started$' "$tmp/session.log" || fail "the packaged program: $(cat "$tmp/session.log")"
+for f in pv11.pvh sliv.scf Config.pv; do
+  cmp -s "$source/data/$f" "$tmp/home/data/plivona/$f" || fail "$f not in the working folder"
+done
+echo PASS
