@@ -10,6 +10,7 @@ packages=(
   libxtst-dev libxcb-xtest0-dev
   xvfb xauth openbox trayer xdotool x11-utils fonts-dejavu-core
   g++-mingw-w64-x86-64-posix
+  libxss-dev dbus-daemon python3-dbus python3-gi
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(sxhkd xbindkeys)
