@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-x86-64-posix
   qt6-translations-l10n xdg-utils
   dpkg-dev file desktop-file-utils
+  libxss-dev dbus-daemon python3-dbus python3-gi
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(sxhkd xbindkeys)

@@ -1,4 +1,5 @@
 // The shell's open and the standard commands of the X11 backend.
+#include "app/platform/linux/LinuxCommands.h"
 #include "app/platform/linux/PlatformText.h"
 #include "app/platform/x11/X11Services.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 #include <vector>
@@ -69,12 +71,12 @@ protected:
     X11Services services;
 };
 
-TEST_F(ShellOpenTest, ExecutableIsStartedDirectlyWithoutArgumentsInItsOwnSession)
+TEST_F(ShellOpenTest, ExecutableIsStartedDirectlyWithoutArgumentsInItsOwnProcessGroup)
 {
     const QString out = dir.filePath(QStringLiteral("started.txt"));
-    // Writes its directory, its argument count, its pid and its session.
+    // Writes its directory, its argument count, its pid and its process group.
     const QByteArray script = "#!/bin/sh\n"
-                              "{ pwd; echo \"$#\"; echo \"$$ $(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f4)\"; } > '"
+                              "{ pwd; echo \"$#\"; echo \"$$ $(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3)\"; } > '"
                               + out.toUtf8() + ".tmp' && mv '" + out.toUtf8() + ".tmp' '"
                               + out.toUtf8() + "'\n";
     const QString names[] = {QStringLiteral("prog"), QStringLiteral("./prog"),
@@ -96,8 +98,9 @@ TEST_F(ShellOpenTest, ExecutableIsStartedDirectlyWithoutArgumentsInItsOwnSession
         EXPECT_EQ(lines[1], QStringLiteral("0"));
         const QStringList ids = lines[2].split(u' ');
         ASSERT_EQ(ids.size(), 2);
-        EXPECT_EQ(ids[0], ids[1]) << "not the leader of a session of its own";
-        EXPECT_NE(ids[1].toLongLong(), static_cast<long long>(::getsid(0)));
+        // The signals of our terminal go to our group, not to the program's.
+        EXPECT_EQ(ids[0], ids[1]) << "not the leader of a process group of its own";
+        EXPECT_NE(ids[1].toLongLong(), static_cast<long long>(::getpgrp()));
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("injected"))))
         << "the name went through a shell";
@@ -108,6 +111,10 @@ TEST_F(ShellOpenTest, EverythingElseGoesToTheDesktopsOpener)
 {
     writeFile(QStringLiteral("notes.txt"), "text", false);
     writeFile(QStringLiteral("not-executable.sh"), "#!/bin/sh\ntouch ran\n", false);
+    // Documents with the execute bit, as FAT and NTFS mounts show them.
+    writeFile(QStringLiteral("letter.txt"), "touch ran\n", true);
+    writeFile(QStringLiteral("empty.doc"), "", true);
+    writeFile(QStringLiteral("www.local.html"), "<p>", false);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     const QString folderPath = dir.filePath(QStringLiteral("folder"));
 
@@ -123,7 +130,13 @@ TEST_F(ShellOpenTest, EverythingElseGoesToTheDesktopsOpener)
         {"not-executable.sh", local(QStringLiteral("not-executable.sh"))},
         {"folder", local(QStringLiteral("folder"))},
         {folderPath.toStdString(), local(QStringLiteral("folder"))},
+        {"letter.txt", local(QStringLiteral("letter.txt"))},
+        {"empty.doc", local(QStringLiteral("empty.doc"))},
         {"missing.exe", local(QStringLiteral("missing.exe"))},
+        // A web address without a scheme, unless a file of that name is here.
+        {"www.example.com", QStringLiteral("http://www.example.com")},
+        {"www.example.com/a b?q=1", QStringLiteral("http://www.example.com/a%20b?q=1")},
+        {"www.local.html", local(QStringLiteral("www.local.html"))},
         {"   ", local(QStringLiteral("   "))},
         {"http://example.org/a?b=1", QStringLiteral("http://example.org/a?b=1")},
         {"https://example.org/", QStringLiteral("https://example.org/")},
@@ -143,6 +156,42 @@ TEST_F(ShellOpenTest, EverythingElseGoesToTheDesktopsOpener)
     services.shellOpen("", "open", kShowNormal);
     EXPECT_TRUE(recorder.urls.empty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("ran"))));
+}
+
+TEST_F(ShellOpenTest, TargetFactsComeFromTheFileItself)
+{
+    writeFile(QStringLiteral("script"), "#!/bin/sh\n", true);
+    writeFile(QStringLiteral("plain-script"), "#!/bin/sh\n", false);
+    writeFile(QStringLiteral("letter.txt"), "Dear ...", true);
+    writeFile(QStringLiteral("empty"), "", true);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    // A pipe with the execute bit: looking inside it would block.
+    ASSERT_EQ(::mkfifo(dir.filePath(QStringLiteral("pipe")).toUtf8().constData(), 0700), 0);
+
+    struct Case {
+        std::string path;
+        TargetFacts want;
+    };
+    const Case cases[] = {
+        {"/proc/self/exe", {true, true, true, true}}, // an ELF program
+        {"script", {true, true, true, true}},
+        {dir.filePath(QStringLiteral("script")).toStdString(), {true, true, true, true}},
+        {"plain-script", {true, true, false, false}},
+        {"letter.txt", {true, true, true, false}},
+        {"empty", {true, true, true, false}},
+        {"folder", {true, false, false, false}},
+        {"pipe", {true, false, false, false}},
+        {"missing", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const TargetFacts got = InspectTarget(c.path);
+        EXPECT_EQ(got.exists, c.want.exists);
+        EXPECT_EQ(got.regularFile, c.want.regularFile);
+        EXPECT_EQ(got.executable, c.want.executable);
+        EXPECT_EQ(got.programImage, c.want.programImage);
+    }
 }
 
 // --- standard commands --------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <spawn.h>
+#include <sys/epoll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,11 +18,31 @@ namespace plivona {
 ProgramStarter::ProgramStarter(QObject* parent)
     : QObject(parent)
 {
+    m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    if (m_epoll >= 0) {
+        m_epollNotifier = new QSocketNotifier(m_epoll, QSocketNotifier::Read, this);
+        connect(m_epollNotifier, &QSocketNotifier::activated, this, &ProgramStarter::reapEnded);
+    }
 }
 
-// Starts a program with no arguments in our current directory, in a session
-// of its own, without waiting for it.  posix_spawn (vfork underneath) keeps
-// the start quick however large this process is.
+// Programs still running go on without us; their pidfds are closed and they
+// are reaped by whoever inherits them.
+ProgramStarter::~ProgramStarter()
+{
+    for (const auto& [pidfd, pid] : m_watched)
+        ::close(pidfd);
+    if (m_epoll >= 0)
+        ::close(m_epoll);
+}
+
+// Starts a program with no arguments in our current directory without waiting
+// for it.  posix_spawn (vfork underneath) keeps the start quick however large
+// this process is.
+//
+// The program gets a process group of its own: the signals of the terminal
+// Plivona may have been started from (Ctrl+C, Ctrl+\, a hang-up sent to the
+// job) go to Plivona's group and never reach it, and it outlives Plivona.  A
+// new session would do the same but makes the start several times slower.
 bool ProgramStarter::start(const std::string& path)
 {
     posix_spawnattr_t attr;
@@ -36,8 +57,9 @@ bool ProgramStarter::start(const std::string& path)
                     SIGUSR1, SIGUSR2, SIGALRM})
         sigaddset(&defaults, sig);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr,
-                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attr, 0); // a group led by the program itself
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK
+                                        | POSIX_SPAWN_SETSIGDEF);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -51,22 +73,30 @@ bool ProgramStarter::start(const std::string& path)
     const int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
+
+    // Presses queued behind this one are started before the event loop gets
+    // round to the exit notices: reap what has ended now.
+    reapEnded();
+    if (!m_children.empty())
+        reapChildren();
     if (rc != 0)
         return false; // nothing is shown when the start fails
 
     // Reap the child when it ends: through a pidfd where the kernel has one,
     // otherwise by looking now and then.
 #ifdef SYS_pidfd_open
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd >= 0) {
-        auto* notifier = new QSocketNotifier(pidfd, QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [notifier, pid, pidfd] {
-            notifier->setEnabled(false);
-            ::waitpid(pid, nullptr, WNOHANG);
+    if (m_epoll >= 0) {
+        const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        if (pidfd >= 0) {
+            epoll_event event{};
+            event.events = EPOLLIN;
+            event.data.fd = pidfd;
+            if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, pidfd, &event) == 0) { // pidfds are close-on-exec
+                m_watched.emplace(pidfd, pid);
+                return true;
+            }
             ::close(pidfd);
-            notifier->deleteLater();
-        });
-        return true;
+        }
     }
 #endif
     m_children.push_back(pid);
@@ -77,6 +107,32 @@ bool ProgramStarter::start(const std::string& path)
     }
     m_reapTimer->start();
     return true;
+}
+
+// Reaps every watched program that has ended; costs nothing for those still
+// running.
+void ProgramStarter::reapEnded()
+{
+    if (m_epoll < 0 || m_watched.empty())
+        return;
+    epoll_event events[64];
+    for (;;) {
+        const int n = ::epoll_wait(m_epoll, events, 64, 0);
+        if (n <= 0)
+            return;
+        for (int i = 0; i < n; ++i) {
+            const int pidfd = events[i].data.fd;
+            const auto it = m_watched.find(pidfd);
+            if (it == m_watched.end())
+                continue;
+            ::waitpid(it->second, nullptr, WNOHANG);
+            ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, pidfd, nullptr);
+            ::close(pidfd);
+            m_watched.erase(it);
+        }
+        if (n < 64)
+            return;
+    }
 }
 
 void ProgramStarter::reapChildren()

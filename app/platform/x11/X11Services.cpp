@@ -1,6 +1,7 @@
 #include "app/platform/x11/X11Services.h"
 
 #include "app/platform/linux/LinuxCommands.h"
+#include "app/platform/linux/OpenRules.h"
 #include "app/platform/linux/PlatformText.h"
 #include "app/platform/linux/ProgramStarter.h"
 #include "app/platform/qt/QtMessageBox.h"
@@ -10,6 +11,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QUrl>
 
 #include <xcb/xcb.h>
@@ -19,11 +21,10 @@
 #undef explicit
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace plivona {
 
@@ -136,22 +137,25 @@ bool X11Services::nativeEventFilter(const QByteArray& eventType, void* message, 
 void X11Services::shellOpen(const std::string& target, const std::string& /*verb*/,
                             int /*showCmd*/)
 {
-    if (target.empty())
+    QUrl url;
+    switch (ChooseOpenWay(target, InspectTarget(target))) {
+    case OpenWay::Nothing:
         return;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-        && ::access(target.c_str(), X_OK) == 0) {
+    case OpenWay::StartProgram:
         m_starter->start(target);
         return;
-    }
-    QUrl url;
-    if (HasUrlScheme(target)) {
+    case OpenWay::OpenLink:
         if (strncasecmp(target.c_str(), "mailto:", 7) == 0)
             url = QUrl(QString::fromUtf8(EncodeMailtoLink(target)), QUrl::TolerantMode);
         else
             url = QUrl(QString::fromUtf8(target), QUrl::TolerantMode);
-    } else {
+        break;
+    case OpenWay::OpenWebAddress:
+        url = QUrl(QString::fromUtf8(WebAddressFor(target)), QUrl::TolerantMode);
+        break;
+    case OpenWay::OpenLocalFile:
         url = QUrl::fromLocalFile(QFileInfo(QString::fromUtf8(target)).absoluteFilePath());
+        break;
     }
     QDesktopServices::openUrl(url);
 }
@@ -184,12 +188,47 @@ void X11Services::activateKeyboardLayout(int hkl, unsigned /*flags*/)
     xcb_flush(m_conn);
 }
 
+// The screen saver ends at the first input, and the release of the hotkey's
+// own keys is input: wait until every key is up (looking every few
+// milliseconds, never blocking the loop, at most kKeyWaitMs), then ask the
+// desktop's own saver, and when no service answers, the X server's.
 void X11Services::startScreenSaver()
 {
     if (!m_conn)
         return;
-    xcb_force_screen_saver(m_conn, XCB_SCREEN_SAVER_ACTIVE);
-    xcb_flush(m_conn);
+    if (!m_saverTimer) {
+        m_saverTimer = new QTimer(this);
+        m_saverTimer->setInterval(kKeyPollMs);
+        connect(m_saverTimer, &QTimer::timeout, this, &X11Services::startScreenSaverWhenKeysUp);
+    }
+    if (m_saverTimer->isActive())
+        return; // a press already waits for its keys
+    m_saverWait.start();
+    m_saverTimer->start();
+    startScreenSaverWhenKeysUp();
+}
+
+void X11Services::startScreenSaverWhenKeysUp()
+{
+    if (anyKeyDown() && m_saverWait.elapsed() < kKeyWaitMs)
+        return;
+    m_saverTimer->stop();
+    AskDesktopScreenSaver(this, [this](bool started) {
+        if (started || !m_conn)
+            return;
+        xcb_force_screen_saver(m_conn, XCB_SCREEN_SAVER_ACTIVE);
+        xcb_flush(m_conn);
+    });
+}
+
+bool X11Services::anyKeyDown() const
+{
+    Reply<xcb_query_keymap_reply_t> keymap{
+        xcb_query_keymap_reply(m_conn, xcb_query_keymap(m_conn), nullptr)};
+    if (!keymap)
+        return false;
+    return std::any_of(std::begin(keymap->keys), std::end(keymap->keys),
+                       [](std::uint8_t bits) { return bits != 0; });
 }
 
 // Linux has no privilege to switch on: logind decides when asked.

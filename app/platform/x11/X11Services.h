@@ -10,12 +10,14 @@
 #include "app/platform/Services.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class QTimer;
 struct xcb_connection_t;
 
 namespace plivona {
@@ -60,12 +62,21 @@ protected:
                         BoxOwner owner) override;
 
 private:
+    void startScreenSaverWhenKeysUp();
+    bool anyKeyDown() const;
+
     xcb_connection_t* m_conn = nullptr;
     std::uint32_t m_root = 0;
     std::uint8_t m_xkbFirstEvent = 0;
     bool m_xkbPresent = false;
     std::unique_ptr<KeyGrabs> m_grabs;
     ProgramStarter* m_starter;
+
+    // The screen saver waits for the hotkey's keys to be released.
+    static constexpr int kKeyPollMs = 15;
+    static constexpr int kKeyWaitMs = 5000;
+    QTimer* m_saverTimer = nullptr;
+    QElapsedTimer m_saverWait;
 };
 
 } // namespace plivona
