@@ -1,7 +1,7 @@
 // Hotkey benchmark, run under tests/xsession.sh (see bench/run.sh).
 //
 // Press to marker: the real `plivona`, sxhkd, xbindkeys and the floor (a tiny
-// program that starts the target by fork and exec, bench_floor) run side by
+// program that starts the target by vfork and exec, bench_floor) run side by
 // side on one display, each bound to combinations of its own: Ctrl+Alt+KEY
 // for a small compiled program (bench_marker) and for a shell script.  Each
 // target creates the marker file its starter names in PLIVONA_BENCH_MARKER;
@@ -311,7 +311,7 @@ private:
 
 enum Tool { kPlivona, kSxhkd, kXbindkeys, kFloor, kToolCount };
 constexpr std::array<const char*, kToolCount> kToolNames = {"plivona", "sxhkd", "xbindkeys",
-                                                            "floor (fork+exec)"};
+                                                            "floor (vfork+exec)"};
 constexpr std::array<const char*, kToolCount> kMarkerNames = {"plivona", "sxhkd", "xbindkeys",
                                                               "floor"};
 enum Target { kProgram, kScript, kTargetCount };
@@ -610,6 +610,7 @@ void Usage()
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each run shows when it is done
     Paths p;
     int presses = 30;
     int runs = 5;

@@ -1,12 +1,14 @@
 // The benchmark's floor: the least a hotkey program can do.  It grabs
 // Ctrl+Alt+KEY on the root window for each KEY=PROGRAM argument, waits for
-// the presses, and starts PROGRAM by fork and exec, with no shell, no
-// toolkit and no event loop of its own.  Ends on SIGTERM.
+// the presses, and starts PROGRAM by vfork and exec, with no shell, no
+// toolkit and no event loop of its own.  vfork, not fork: with fork the
+// parent runs on while the new child waits for a free core, which on a
+// loaded machine costs more than anything else here.  Ends on SIGTERM.
 //
 // Usage: bench_floor KEY=PROGRAM [KEY=PROGRAM ...]   (KEY a keysym name: b)
 #include <X11/Xlib.h>
 
-#include <csignal>
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,8 +31,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_floor: no X display\n");
         return 1;
     }
-    // Started programs are reaped by the kernel.
-    std::signal(SIGCHLD, SIG_IGN);
     const Window root = DefaultRootWindow(dpy);
     const unsigned mods = ControlMask | Mod1Mask;
     std::vector<Grab> grabs;
@@ -54,15 +54,15 @@ int main(int argc, char** argv)
         XNextEvent(dpy, &ev);
         if (ev.type != KeyPress)
             continue;
+        // Reap the programs started before, then start the next one.
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
         for (const Grab& g : grabs) {
             if (g.key != ev.xkey.keycode || (ev.xkey.state & mods) != mods)
                 continue;
-            const pid_t pid = fork();
-            if (pid == 0) {
-                close(ConnectionNumber(dpy));
-                std::signal(SIGCHLD, SIG_DFL); // an ignored SIGCHLD would survive the exec
-                char* const args[] = {const_cast<char*>(g.program.c_str()), nullptr};
-                execv(g.program.c_str(), args);
+            char* const args[] = {const_cast<char*>(g.program.c_str()), nullptr};
+            if (vfork() == 0) {
+                execv(args[0], args);
                 _exit(127);
             }
         }
