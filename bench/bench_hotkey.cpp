@@ -1,51 +1,77 @@
 // Hotkey benchmark, run under tests/xsession.sh (see bench/run.sh).
 //
-//  1. Press to program start: an XTest press of Ctrl+Alt+B until the bound
-//     program (bench_marker, directly or from a small shell script) has
-//     written the moment it started.  Plivona's X11 backend, whose notice
-//     handler calls shellOpen(target), against sxhkd and xbindkeys bound to
-//     the same combination and running the same target through `sh -c` as
-//     they always do.  The three take turns in rounds; medians per tool.
-//  2. Registering the 17 bindings at once and withdrawing them again.
-//  3. Resident memory of the real plivona program after its start against
-//     a minimal Qt tray application.
-#include "app/platform/x11/X11Services.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <functional>
-#include <optional>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
+// Press to marker: the real `plivona`, sxhkd, xbindkeys and the floor (a tiny
+// program that starts the target by vfork and exec, bench_floor) run side by
+// side on one display, each bound to combinations of its own: Ctrl+Alt+KEY
+// for a small compiled program (bench_marker) and for a shell script.  Each
+// target creates the marker file its starter names in PLIVONA_BENCH_MARKER;
+// the benchmark presses the key with XTest and waits, with inotify, until the
+// marker has been written.  The presses of the four programs and two
+// targets are interleaved in a new random order every round, so that the
+// machine's noise hits them all alike.  A run starts the four programs
+// afresh; several runs give the spread of the per-run ratios.
+//
+// Memory: the resident memory of `plivona` after its start, once its splash
+// has gone and it sits in the tray, beside the minimal tray application
+// (bench_tray) with the same windows.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <optional>
+#include <poll.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
-using plivona::kModAlt;
-using plivona::kModControl;
-using plivona::kModShift;
+// --- small helpers ---------------------------------------------------------------
 
-long long NowNs()
+double NowMs()
 {
     timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+void SleepMs(double ms)
+{
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(ms / 1000);
+    ts.tv_nsec = static_cast<long>((ms - static_cast<double>(ts.tv_sec) * 1000) * 1e6);
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+// Nearest-rank percentile; p in (0, 1].
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
 }
 
 double Median(std::vector<double> v)
@@ -57,27 +83,117 @@ double Median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-double Percentile(std::vector<double> v, double p)
+bool WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644)
 {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5)];
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << bytes;
+    f.close();
+    return f.good() && chmod(path.c_str(), mode) == 0;
 }
 
-// Runs Qt's events (Plivona's notices among them) until `done` or timeout.
-bool Wait(const std::function<bool()>& done, int timeoutMs)
+std::string ReadFile(const std::string& path)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        usleep(100);
-    }
-    return true;
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
 }
+
+bool IsExecutable(const std::string& path)
+{
+    return !path.empty() && access(path.c_str(), X_OK) == 0;
+}
+
+std::string FindInPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        const std::string candidate = dir + '/' + name;
+        if (IsExecutable(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) ? std::string(buf) : path;
+}
+
+// One line of /proc/PID/status or smaps_rollup, in kB; -1 when missing.
+long ProcKb(pid_t pid, const char* file, const char* field)
+{
+    std::istringstream lines(ReadFile("/proc/" + std::to_string(pid) + '/' + file));
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(lines, line)) {
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+            return std::strtol(line.c_str() + n + 1, nullptr, 10);
+    }
+    return -1;
+}
+
+std::string LoadAverage()
+{
+    std::istringstream s(ReadFile("/proc/loadavg"));
+    std::string one, five;
+    s >> one >> five;
+    return one + ' ' + five;
+}
+
+// --- processes -----------------------------------------------------------------------
+
+// Starts `argv` in `dir` with PLIVONA_BENCH_MARKER set; output goes to `log`.
+pid_t Start(const std::vector<std::string>& argv, const std::string& dir,
+            const std::string& marker, const std::string& log)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (!dir.empty() && chdir(dir.c_str()) != 0)
+        _exit(126);
+    setenv("PLIVONA_BENCH_MARKER", marker.c_str(), 1);
+    setenv("SHELL", "/bin/sh", 1); // sxhkd runs its commands with $SHELL -c
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (out >= 0) {
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        close(out);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+bool Running(pid_t pid)
+{
+    return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
+}
+
+void Stop(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) != 0) {
+            pid = -1;
+            return;
+        }
+        SleepMs(10);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+// --- the press and the marker ---------------------------------------------------
 
 class Presser {
 public:
@@ -87,324 +203,575 @@ public:
         if (m_dpy)
             XCloseDisplay(m_dpy);
     }
+    Presser(const Presser&) = delete;
+    Presser& operator=(const Presser&) = delete;
     bool ok() const { return m_dpy != nullptr; }
 
-    // Holds Ctrl+Alt, then presses B; returns the moment of the press.
-    long long press()
+    // Holds Ctrl+Alt and presses `key`; returns the moment the press was sent.
+    double press(KeySym key)
     {
-        const KeyCode ctrl = XKeysymToKeycode(m_dpy, XK_Control_L);
-        const KeyCode alt = XKeysymToKeycode(m_dpy, XK_Alt_L);
-        XTestFakeKeyEvent(m_dpy, ctrl, True, CurrentTime);
-        XTestFakeKeyEvent(m_dpy, alt, True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code(XK_Control_L), True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code(XK_Alt_L), True, CurrentTime);
         XSync(m_dpy, False);
-        const long long t0 = NowNs();
-        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, XK_b), True, CurrentTime);
+        const double t0 = NowMs();
+        XTestFakeKeyEvent(m_dpy, code(key), True, CurrentTime);
         XFlush(m_dpy);
         return t0;
     }
-    void release()
+    void release(KeySym key)
     {
-        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, XK_b), False, CurrentTime);
-        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, XK_Alt_L), False, CurrentTime);
-        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, XK_Control_L), False, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code(key), False, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code(XK_Alt_L), False, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code(XK_Control_L), False, CurrentTime);
         XSync(m_dpy, False);
     }
 
 private:
+    KeyCode code(KeySym sym) { return XKeysymToKeycode(m_dpy, sym); }
     Display* m_dpy;
 };
 
-struct Setup {
-    QString markerFile;
-    Presser presser;
+// Watches the markers' folder for files closed after writing.
+class MarkerWatch {
+public:
+    explicit MarkerWatch(const std::string& dir)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0 && inotify_add_watch(m_fd, dir.c_str(), IN_CLOSE_WRITE) < 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~MarkerWatch()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    MarkerWatch(const MarkerWatch&) = delete;
+    MarkerWatch& operator=(const MarkerWatch&) = delete;
+    bool ok() const { return m_fd >= 0; }
+
+    // Forgets what has come so far; returns how many markers that was.
+    int drain()
+    {
+        int n = 0;
+        while (auto name = next(0))
+            n += !name->empty();
+        return n;
+    }
+
+    // Waits until `name` is written; the moment it was seen, or nothing after
+    // `timeoutMs`.  Other markers seen meanwhile are counted in `strays`.
+    std::optional<double> wait(const std::string& name, double timeoutMs, int& strays)
+    {
+        const double end = NowMs() + timeoutMs;
+        for (;;) {
+            const double left = end - NowMs();
+            if (left <= 0)
+                return std::nullopt;
+            auto got = next(static_cast<int>(left) + 1);
+            if (!got)
+                continue;
+            if (*got == name)
+                return NowMs();
+            if (!got->empty())
+                ++strays;
+        }
+    }
+
+private:
+    // The next event's file name ("" for a read that gave none yet), or
+    // nothing when none came within `timeoutMs`.
+    std::optional<std::string> next(int timeoutMs)
+    {
+        if (m_pos >= m_len) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, timeoutMs) <= 0)
+                return std::nullopt;
+            const ssize_t n = read(m_fd, m_buf, sizeof m_buf);
+            if (n <= 0)
+                return std::string();
+            m_len = static_cast<std::size_t>(n);
+            m_pos = 0;
+        }
+        inotify_event ev{};
+        std::memcpy(&ev, m_buf + m_pos, sizeof ev);
+        const char* name = m_buf + m_pos + sizeof(inotify_event);
+        m_pos += sizeof(inotify_event) + ev.len;
+        return ev.len ? std::string(name) : std::string();
+    }
+
+    int m_fd;
+    alignas(inotify_event) char m_buf[4096];
+    std::size_t m_len = 0;
+    std::size_t m_pos = 0;
 };
 
-// One press; the latency in ms, or nothing when the program did not start.
-std::optional<double> MeasureOnce(Setup& s)
-{
-    QFile::remove(s.markerFile);
-    const long long t0 = s.presser.press();
-    const bool started = Wait([&] { return QFileInfo::exists(s.markerFile); }, 3000);
-    s.presser.release();
-    if (!started)
-        return std::nullopt;
-    QFile f(s.markerFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const long long t1 = f.readAll().trimmed().toLongLong();
-    // Let the started program and its launcher finish before the next press.
-    QThread::msleep(30);
-    QCoreApplication::processEvents();
-    return static_cast<double>(t1 - t0) / 1e6;
-}
+// --- the programs under test -----------------------------------------------------
 
-// Presses until the first start (the binder has its grab), at most ~5 s.
-bool WarmUp(Setup& s)
-{
-    for (int i = 0; i < 25; ++i) {
-        if (MeasureOnce(s))
-            return MeasureOnce(s).has_value();
-        QThread::msleep(200);
-    }
-    return false;
-}
+enum Tool { kPlivona, kSxhkd, kXbindkeys, kFloor, kToolCount };
+constexpr std::array<const char*, kToolCount> kToolNames = {"plivona", "sxhkd", "xbindkeys",
+                                                            "floor (vfork+exec)"};
+constexpr std::array<const char*, kToolCount> kMarkerNames = {"plivona", "sxhkd", "xbindkeys",
+                                                              "floor"};
+enum Target { kProgram, kScript, kTargetCount };
+constexpr std::array<const char*, kTargetCount> kTargetNames = {"compiled program",
+                                                                "shell script"};
+// Ctrl+Alt+KEY of each program and target; none of them is bound by openbox.
+constexpr KeySym kKeys[kToolCount][kTargetCount] = {
+    {XK_b, XK_c}, {XK_d, XK_e}, {XK_f, XK_g}, {XK_h, XK_i}};
+constexpr const char* kKeyNames[kToolCount][kTargetCount] = {
+    {"b", "c"}, {"d", "e"}, {"f", "g"}, {"h", "i"}};
 
-struct Peer {
-    QString name;
-    QString program;
-    std::function<QStringList(const QString& configFile)> args;
-    std::function<QByteArray(const QString& command)> config;
+struct Paths {
+    std::string plivona, data, marker, floor, tray, sxhkd, xbindkeys;
+    std::string tmp, work, markers, script;
 };
 
-void Report(const char* what, const std::vector<double>& ms)
+// Config.pv for plivona: launch slot 1 (Alt+Ctrl+B) starts the compiled
+// target, launch slot 2 (Alt+Ctrl+C) the script, everything else unbound.
+// Fifty lines, Windows-1251, CR LF.
+std::string PlivonaConfig(const Paths& p)
 {
-    std::printf("  %-28s median %7.3f ms   p90 %7.3f ms   (n=%zu)\n", what, Median(ms),
-                Percentile(ms, 0.9), ms.size());
+    const std::string none = "\xCD\xE5\xF2"; // "Нет" in Windows-1251
+    std::vector<std::string> lines(50, none);
+    lines[0] = "Config*Plvn_V1.0*->Start";
+    for (int i : {11, 12, 13, 14, 15, 28, 29, 30, 31, 32, 33})
+        lines[static_cast<std::size_t>(i)].clear();
+    for (int i = 44; i <= 48; ++i)
+        lines[static_cast<std::size_t>(i)] = "FALSE";
+    lines[49] = "End_Config";
+    lines[1] = "Alt+Ctrl";
+    lines[2] = "B";
+    lines[3] = "Alt+Ctrl";
+    lines[4] = "C";
+    lines[11] = p.marker;
+    lines[12] = p.script;
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\r\n";
+    return text;
 }
 
-long VmRssKb(qint64 pid)
+std::string Target(const Paths& p, int target)
 {
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
+    return target == kProgram ? p.marker : p.script;
 }
 
-// Starts `program` in `dir`, waits `settleMs`, reads its resident memory.
-long RssAfterStart(const QString& program, const QString& dir, int settleMs)
+struct Running4 {
+    std::array<pid_t, kToolCount> pid{-1, -1, -1, -1};
+    std::array<bool, kToolCount> on{};
+    double plivonaStarted = 0;
+};
+
+std::string Log(const Paths& p, int tool)
 {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(program, {});
-    if (!p.waitForStarted(5000))
-        return -1;
-    QThread::msleep(static_cast<unsigned long>(settleMs));
-    const long kb = p.state() == QProcess::Running ? VmRssKb(p.processId()) : -1;
-    p.terminate();
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(3000);
+    return p.tmp + "/" + kMarkerNames[static_cast<std::size_t>(tool)] + ".log";
+}
+
+std::string MarkerPath(const Paths& p, int tool)
+{
+    return p.markers + "/" + kMarkerNames[static_cast<std::size_t>(tool)];
+}
+
+Running4 StartAll(const Paths& p)
+{
+    Running4 r;
+    r.plivonaStarted = NowMs();
+    r.pid[kPlivona] = Start({p.plivona}, p.work, MarkerPath(p, kPlivona), Log(p, kPlivona));
+
+    if (!p.sxhkd.empty()) {
+        std::string cfg;
+        for (int t = 0; t < kTargetCount; ++t)
+            cfg += std::string("ctrl + alt + ") + kKeyNames[kSxhkd][t] + "\n    '" + Target(p, t)
+                   + "'\n";
+        WriteFile(p.tmp + "/sxhkdrc", cfg);
+        r.pid[kSxhkd] = Start({p.sxhkd, "-c", p.tmp + "/sxhkdrc"}, p.tmp,
+                              MarkerPath(p, kSxhkd), Log(p, kSxhkd));
     }
-    return kb;
+    if (!p.xbindkeys.empty()) {
+        std::string cfg;
+        for (int t = 0; t < kTargetCount; ++t)
+            cfg += "\"'" + Target(p, t) + "'\"\n    control+alt + " + kKeyNames[kXbindkeys][t]
+                   + "\n";
+        WriteFile(p.tmp + "/xbindkeysrc", cfg);
+        r.pid[kXbindkeys] = Start({p.xbindkeys, "-n", "-f", p.tmp + "/xbindkeysrc"}, p.tmp,
+                                  MarkerPath(p, kXbindkeys), Log(p, kXbindkeys));
+    }
+    std::vector<std::string> floorArgs{p.floor};
+    for (int t = 0; t < kTargetCount; ++t)
+        floorArgs.push_back(std::string(kKeyNames[kFloor][t]) + "=" + Target(p, t));
+    r.pid[kFloor] = Start(floorArgs, p.tmp, MarkerPath(p, kFloor), Log(p, kFloor));
+    return r;
+}
+
+void StopAll(Running4& r)
+{
+    for (pid_t& pid : r.pid)
+        Stop(pid);
+}
+
+struct Sample {
+    std::optional<double> ms;
+    int strays = 0;
+};
+
+Sample PressOnce(Presser& presser, MarkerWatch& watch, int tool, int target, double timeoutMs)
+{
+    Sample s;
+    s.strays = watch.drain();
+    const KeySym key = kKeys[tool][target];
+    const double t0 = presser.press(key);
+    const auto t1 = watch.wait(kMarkerNames[static_cast<std::size_t>(tool)], timeoutMs, s.strays);
+    presser.release(key);
+    if (t1)
+        s.ms = *t1 - t0;
+    return s;
+}
+
+// Presses every combination until each has written its marker once (the
+// programs have their grabs), then waits until plivona's splash has gone
+// (about 2 s after its start) and sends each combination one more press.
+void WarmUp(Presser& presser, MarkerWatch& watch, Running4& r, const Paths& p)
+{
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        if (r.pid[static_cast<std::size_t>(tool)] <= 0)
+            continue;
+        bool ok = true;
+        for (int t = 0; t < kTargetCount && ok; ++t) {
+            ok = false;
+            const double end = NowMs() + 20000;
+            while (!ok && NowMs() < end && Running(r.pid[static_cast<std::size_t>(tool)])) {
+                ok = PressOnce(presser, watch, tool, t, 500).ms.has_value();
+                SleepMs(ok ? 50 : 200);
+            }
+        }
+        r.on[static_cast<std::size_t>(tool)] = ok;
+        if (!ok) {
+            std::fprintf(stderr, "bench_hotkey: %s did not start its targets; its log:\n%s\n",
+                         kToolNames[static_cast<std::size_t>(tool)],
+                         ReadFile(Log(p, tool)).c_str());
+            Stop(r.pid[static_cast<std::size_t>(tool)]);
+        }
+    }
+    const double settled = r.plivonaStarted + 4000;
+    if (NowMs() < settled)
+        SleepMs(settled - NowMs());
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        for (int t = 0; t < kTargetCount && r.on[static_cast<std::size_t>(tool)]; ++t) {
+            PressOnce(presser, watch, tool, t, 2000);
+            SleepMs(50);
+        }
+    }
+}
+
+using Samples = std::array<std::array<std::vector<double>, kTargetCount>, kToolCount>;
+
+struct RunResult {
+    Samples ms;
+    std::array<std::array<int, kTargetCount>, kToolCount> lost{};
+    int strays = 0;
+    std::array<bool, kToolCount> on{};
+    std::string loadBefore, loadAfter;
+    double seconds = 0;
+};
+
+RunResult OneRun(Presser& presser, MarkerWatch& watch, const Paths& p, int presses,
+                 std::mt19937& rng)
+{
+    RunResult res;
+    res.loadBefore = LoadAverage();
+    const double begin = NowMs();
+    Running4 r = StartAll(p);
+    WarmUp(presser, watch, r, p);
+    res.on = r.on;
+    std::vector<std::pair<int, int>> order;
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        for (int t = 0; t < kTargetCount; ++t) {
+            if (r.on[static_cast<std::size_t>(tool)])
+                order.emplace_back(tool, t);
+        }
+    }
+    std::uniform_real_distribution<double> jitter(0, 20);
+    for (int round = 0; round < presses; ++round) {
+        std::shuffle(order.begin(), order.end(), rng);
+        for (const auto& [tool, t] : order) {
+            const Sample s = PressOnce(presser, watch, tool, t, 2000);
+            res.strays += s.strays;
+            if (s.ms)
+                res.ms[static_cast<std::size_t>(tool)][static_cast<std::size_t>(t)].push_back(*s.ms);
+            else
+                ++res.lost[static_cast<std::size_t>(tool)][static_cast<std::size_t>(t)];
+            // Let the started target and its starter settle; the random part
+            // keeps presses from keeping step with anybody's timer.
+            SleepMs(40 + jitter(rng));
+        }
+    }
+    if (!Running(r.pid[kPlivona]))
+        std::fprintf(stderr, "bench_hotkey: plivona ended during the run; its log:\n%s\n",
+                     ReadFile(Log(p, kPlivona)).c_str());
+    StopAll(r);
+    res.strays += watch.drain();
+    res.seconds = (NowMs() - begin) / 1000;
+    res.loadAfter = LoadAverage();
+    return res;
+}
+
+// The faster of sxhkd and xbindkeys by median for `target`; -1 when neither ran.
+int FasterPeer(const Samples& ms, int target)
+{
+    int best = -1;
+    for (int tool : {kSxhkd, kXbindkeys}) {
+        const auto& v = ms[static_cast<std::size_t>(tool)][static_cast<std::size_t>(target)];
+        if (v.empty())
+            continue;
+        if (best < 0
+            || Median(v) < Median(ms[static_cast<std::size_t>(best)][static_cast<std::size_t>(target)]))
+            best = tool;
+    }
+    return best;
+}
+
+struct Ratios {
+    double peer = 0;  // plivona / faster peer, medians
+    double floor = 0; // plivona / floor, medians
+    int peerTool = -1;
+};
+
+Ratios RatiosOf(const Samples& ms, int target)
+{
+    Ratios r;
+    const auto& mine = ms[kPlivona][static_cast<std::size_t>(target)];
+    const auto& floor = ms[kFloor][static_cast<std::size_t>(target)];
+    r.peerTool = FasterPeer(ms, target);
+    if (mine.empty())
+        return r;
+    if (r.peerTool >= 0)
+        r.peer = Median(mine)
+                 / Median(ms[static_cast<std::size_t>(r.peerTool)][static_cast<std::size_t>(target)]);
+    if (!floor.empty())
+        r.floor = Median(mine) / Median(floor);
+    return r;
+}
+
+void PrintTable(const Samples& ms, const std::array<std::array<int, kTargetCount>, kToolCount>* lost)
+{
+    std::printf("  %-20s", "");
+    for (const char* t : kTargetNames)
+        std::printf(" | %-28s", t);
+    std::printf("\n  %-20s", "press to marker");
+    for (int t = 0; t < kTargetCount; ++t)
+        std::printf(" | %8s %8s %5s %4s", "median", "p90", "n", "lost");
+    std::printf("\n");
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        std::printf("  %-20s", kToolNames[static_cast<std::size_t>(tool)]);
+        for (int t = 0; t < kTargetCount; ++t) {
+            const auto& v = ms[static_cast<std::size_t>(tool)][static_cast<std::size_t>(t)];
+            const int l = lost ? (*lost)[static_cast<std::size_t>(tool)][static_cast<std::size_t>(t)] : 0;
+            if (v.empty())
+                std::printf(" | %28s", "not available");
+            else
+                std::printf(" | %5.2f ms %5.2f ms %5zu %4d", Median(v), Percentile(v, 0.9),
+                            v.size(), l);
+        }
+        std::printf("\n");
+    }
+}
+
+// --- memory ------------------------------------------------------------------------
+
+struct Memory {
+    long rss = -1; // kB
+    long pss = -1; // kB
+};
+
+Memory MemoryAfterStart(const std::vector<std::string>& argv, const std::string& dir,
+                        const std::string& log, double settleMs)
+{
+    Memory m;
+    pid_t pid = Start(argv, dir, "/dev/null", log);
+    SleepMs(settleMs);
+    if (Running(pid)) {
+        m.rss = ProcKb(pid, "status", "VmRSS");
+        m.pss = ProcKb(pid, "smaps_rollup", "Pss");
+    }
+    Stop(pid);
+    return m;
+}
+
+void Usage()
+{
+    std::fprintf(stderr,
+                 "usage: bench_hotkey --plivona EXE --data DIR --marker EXE --floor EXE --tray "
+                 "EXE [--presses N] [--runs N] [--memory N]\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    int runs = 30;
-    QString plivonaExe;
-    QString dataDir;
-    const QString here = QCoreApplication::applicationDirPath();
-    QString markerExe = here + QStringLiteral("/bench_marker");
-    QString trayExe = here + QStringLiteral("/bench_tray");
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--runs"))
-            runs = std::max(3, args[i + 1].toInt());
-        else if (args[i] == QLatin1String("--plivona"))
-            plivonaExe = args[i + 1];
-        else if (args[i] == QLatin1String("--data"))
-            dataDir = args[i + 1];
-        else if (args[i] == QLatin1String("--marker"))
-            markerExe = args[i + 1];
-        else if (args[i] == QLatin1String("--tray"))
-            trayExe = args[i + 1];
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each run shows when it is done
+    Paths p;
+    int presses = 30;
+    int runs = 5;
+    int memorySamples = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string opt = argv[i];
+        const std::string val = argv[i + 1];
+        if (opt == "--plivona")
+            p.plivona = AbsolutePath(val);
+        else if (opt == "--data")
+            p.data = AbsolutePath(val);
+        else if (opt == "--marker")
+            p.marker = AbsolutePath(val);
+        else if (opt == "--floor")
+            p.floor = AbsolutePath(val);
+        else if (opt == "--tray")
+            p.tray = AbsolutePath(val);
+        else if (opt == "--presses")
+            presses = std::max(1, std::atoi(val.c_str()));
+        else if (opt == "--runs")
+            runs = std::max(1, std::atoi(val.c_str()));
+        else if (opt == "--memory")
+            memorySamples = std::max(1, std::atoi(val.c_str()));
     }
+    for (const std::string* exe : {&p.plivona, &p.marker, &p.floor, &p.tray}) {
+        if (!IsExecutable(*exe)) {
+            std::fprintf(stderr, "bench_hotkey: missing program '%s'\n", exe->c_str());
+            Usage();
+            return 2;
+        }
+    }
+    const std::string help = p.data + "/pv11.pvh";
+    if (access(help.c_str(), R_OK) != 0) {
+        std::fprintf(stderr, "bench_hotkey: no %s\n", help.c_str());
+        return 2;
+    }
+    p.sxhkd = FindInPath("sxhkd");
+    p.xbindkeys = FindInPath("xbindkeys");
 
-    QTemporaryDir tmp;
-    Setup setup;
-    if (!setup.presser.ok() || !tmp.isValid()) {
+    Presser presser;
+    if (!presser.ok()) {
         std::fprintf(stderr, "bench_hotkey: no X display (run it under tests/xsession.sh)\n");
         return 1;
     }
-    setup.markerFile = tmp.filePath(QStringLiteral("marker"));
-    qputenv("PLIVONA_BENCH_MARKER", setup.markerFile.toLocal8Bit());
-    qputenv("SHELL", "/bin/sh");
+    char tmpl[] = "/tmp/plivona-bench.XXXXXX";
+    if (!mkdtemp(tmpl))
+        return 1;
+    p.tmp = tmpl;
+    p.work = p.tmp + "/work";
+    p.markers = p.tmp + "/markers";
+    p.script = p.tmp + "/marker.sh";
+    mkdir(p.work.c_str(), 0755);
+    mkdir(p.markers.c_str(), 0755);
+    WriteFile(p.script, "#!/bin/sh\n: > \"$PLIVONA_BENCH_MARKER\"\n", 0755);
+    WriteFile(p.work + "/Config.pv", PlivonaConfig(p));
+    WriteFile(p.work + "/pv11.pvh", ReadFile(help));
+    MarkerWatch watch(p.markers);
+    if (!watch.ok())
+        return 1;
 
-    const QString script = tmp.filePath(QStringLiteral("marker.sh"));
-    {
-        QFile f(script);
-        f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\n'" + markerExe.toLocal8Bit() + "'\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    std::printf("Plivona hotkey benchmark: %d runs of %d interleaved presses per program and "
+                "target\n",
+                runs, presses);
+    std::printf("(time from an XTest press of Ctrl+Alt+KEY to the bound target having written its "
+                "marker;\n sxhkd and xbindkeys run it with sh -c, plivona and the floor start it "
+                "directly)\n");
+    std::printf("cores: %ld, load average (1 and 5 min) at start: %s\n\n",
+                sysconf(_SC_NPROCESSORS_ONLN), LoadAverage().c_str());
+    if (p.sxhkd.empty() || p.xbindkeys.empty())
+        std::printf("sxhkd or xbindkeys is not installed (bash scripts/install-deps.sh --bench)\n\n");
 
-    std::printf("Plivona hotkey benchmark (%d presses per tool and target)\n\n", runs);
-
-    // --- 1. press to program start ---------------------------------------------
-    const std::vector<Peer> peers = {
-        {QStringLiteral("sxhkd"), QStringLiteral("sxhkd"),
-         [](const QString& cfg) { return QStringList{QStringLiteral("-c"), cfg}; },
-         [](const QString& cmd) { return "ctrl + alt + b\n    " + cmd.toLocal8Bit() + "\n"; }},
-        {QStringLiteral("xbindkeys"), QStringLiteral("xbindkeys"),
-         [](const QString& cfg) {
-             return QStringList{QStringLiteral("-n"), QStringLiteral("-f"), cfg};
-         },
-         [](const QString& cmd) {
-             return "\"" + cmd.toLocal8Bit() + "\"\n    control+alt + b\n";
-         }},
-    };
-
-    const std::pair<const char*, QString> targets[] = {{"program", markerExe},
-                                                       {"shell script", script}};
-    constexpr int kRounds = 3;
-    std::vector<std::pair<QString, double>> summary;
-    for (const auto& [targetName, target] : targets) {
-        std::printf("Press to start of the bound %s (%s):\n", targetName,
-                    QFileInfo(target).fileName().toLocal8Bit().constData());
-        std::vector<double> plivona;
-        std::vector<std::vector<double>> peerMs(peers.size());
-        std::vector<bool> peerAvailable(peers.size(), true);
-        for (int round = 0; round < kRounds; ++round) {
-            const int n = runs / kRounds + (round < runs % kRounds ? 1 : 0);
-            {
-                plivona::X11Services services;
-                services.setNoticeHandler([&](std::uint32_t, std::uint32_t) {
-                    services.shellOpen(target.toStdString(), "open", plivona::kShowNormal);
-                });
-                if (!services.registerHotKey(15, kModControl | kModAlt, 'B') || !WarmUp(setup)) {
-                    std::fprintf(stderr, "bench_hotkey: Plivona's hotkey did not work\n");
-                    return 1;
-                }
-                for (int i = 0; i < n; ++i) {
-                    if (auto ms = MeasureOnce(setup))
-                        plivona.push_back(*ms);
-                }
-            }
-            for (std::size_t p = 0; p < peers.size(); ++p) {
-                const Peer& peer = peers[p];
-                if (!peerAvailable[p])
-                    continue;
-                if (QStandardPaths::findExecutable(peer.program).isEmpty()) {
-                    peerAvailable[p] = false;
-                    continue;
-                }
-                const QString cfg = tmp.filePath(peer.name + QStringLiteral(".conf"));
-                QFile f(cfg);
-                f.open(QIODevice::WriteOnly);
-                f.write(peer.config(target));
-                f.close();
-                QProcess proc;
-                proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-                proc.setStandardOutputFile(QProcess::nullDevice());
-                proc.start(peer.program, peer.args(cfg));
-                if (!proc.waitForStarted(5000) || !WarmUp(setup)) {
-                    std::fprintf(stderr, "bench_hotkey: %s did not start the target\n",
-                                 peer.name.toLocal8Bit().constData());
-                    peerAvailable[p] = false;
-                } else {
-                    for (int i = 0; i < n; ++i) {
-                        if (auto ms = MeasureOnce(setup))
-                            peerMs[p].push_back(*ms);
-                    }
-                }
-                proc.terminate();
-                if (!proc.waitForFinished(3000)) {
-                    proc.kill();
-                    proc.waitForFinished(3000);
-                }
+    std::mt19937 rng(20261215);
+    Samples all;
+    std::array<std::vector<Ratios>, kTargetCount> perRun;
+    for (int run = 0; run < runs; ++run) {
+        const RunResult res = OneRun(presser, watch, p, presses, rng);
+        std::printf("Run %d of %d (%.0f s, load %s -> %s%s):\n", run + 1, runs, res.seconds,
+                    res.loadBefore.c_str(), res.loadAfter.c_str(),
+                    res.strays ? ", markers out of turn seen" : "");
+        PrintTable(res.ms, &res.lost);
+        for (int t = 0; t < kTargetCount; ++t) {
+            const Ratios r = RatiosOf(res.ms, t);
+            perRun[static_cast<std::size_t>(t)].push_back(r);
+            std::printf("  %-16s plivona / %-9s %.2f   plivona / floor %.2f\n",
+                        kTargetNames[static_cast<std::size_t>(t)],
+                        r.peerTool >= 0 ? kToolNames[static_cast<std::size_t>(r.peerTool)] : "-",
+                        r.peer, r.floor);
+            for (int tool = 0; tool < kToolCount; ++tool) {
+                auto& dst = all[static_cast<std::size_t>(tool)][static_cast<std::size_t>(t)];
+                const auto& src = res.ms[static_cast<std::size_t>(tool)][static_cast<std::size_t>(t)];
+                dst.insert(dst.end(), src.begin(), src.end());
             }
         }
-        Report("Plivona (X11Services)", plivona);
-        double fastestPeer = 0;
-        QString fastestName;
-        for (std::size_t p = 0; p < peers.size(); ++p) {
-            if (!peerAvailable[p] || peerMs[p].empty()) {
-                std::printf("  %-28s not available\n", peers[p].name.toLocal8Bit().constData());
-                continue;
-            }
-            Report(peers[p].name.toLocal8Bit().constData(), peerMs[p]);
-            const double m = Median(peerMs[p]);
-            if (fastestName.isEmpty() || m < fastestPeer) {
-                fastestPeer = m;
-                fastestName = peers[p].name;
-            }
-        }
-        if (!fastestName.isEmpty() && fastestPeer > 0) {
-            const double ratio = Median(plivona) / fastestPeer;
-            std::printf("  ratio Plivona / %s = %.2f (goal <= 0.60)\n\n",
-                        fastestName.toLocal8Bit().constData(), ratio);
-            summary.emplace_back(QString::fromLatin1(targetName), ratio);
-        } else {
-            std::printf("\n");
-        }
-    }
-
-    // --- 2. registering and withdrawing the 17 bindings ---------------------------
-    {
-        static constexpr int kIds[17] = {15,  31,  47,  63,  79,  95,  111, 127, 143,
-                                         159, 271, 287, 303, 319, 335, 351, 367};
-        plivona::X11Services services;
-        std::vector<double> reg, unreg;
-        const int repeats = 50;
-        bool allGood = true;
-        for (int r = 0; r < repeats; ++r) {
-            QElapsedTimer t;
-            t.start();
-            for (int i = 0; i < 17; ++i) {
-                // Ctrl+Shift+C .. Ctrl+Shift+S, the last one as the InfoHotkey.
-                const bool ok = i == 13 ? services.registerHotKey(kIds[i], 7, 13)
-                                        : services.registerHotKey(kIds[i], kModControl | kModShift,
-                                                                  'C' + i);
-                allGood = allGood && ok;
-            }
-            reg.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-            t.restart();
-            for (int id : kIds)
-                services.unregisterHotKey(id);
-            unreg.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-            QCoreApplication::processEvents();
-        }
-        std::printf("Registering the 17 bindings (%d repeats)%s:\n", repeats,
-                    allGood ? "" : " -- SOME REFUSED");
-        Report("register all 17", reg);
-        Report("unregister all 17", unreg);
         std::printf("\n");
     }
 
-    // --- 3. resident memory ----------------------------------------------------------
-    std::printf("Resident memory 3 s after start:\n");
-    const long trayKb = QFileInfo(trayExe).isExecutable()
-                            ? RssAfterStart(trayExe, tmp.path(), 3000)
-                            : -1;
-    long plivonaKb = -1;
-    if (!plivonaExe.isEmpty() && QFileInfo(plivonaExe).isExecutable()) {
-        // A working folder of its own, with the program's data files if given.
-        const QString work = tmp.filePath(QStringLiteral("plivona-cwd"));
-        QDir().mkpath(work);
-        if (!dataDir.isEmpty()) {
-            for (const QFileInfo& fi : QDir(dataDir).entryInfoList(QDir::Files))
-                QFile::copy(fi.filePath(), work + u'/' + fi.fileName());
+    std::printf("All runs together:\n");
+    PrintTable(all, nullptr);
+    std::printf("\nPer-run ratios of the medians (goal: plivona / faster peer <= 0.60):\n");
+    for (int t = 0; t < kTargetCount; ++t) {
+        std::vector<double> peer, floor;
+        std::string peerList, floorList;
+        char buf[32];
+        for (const Ratios& r : perRun[static_cast<std::size_t>(t)]) {
+            if (r.peer > 0) {
+                peer.push_back(r.peer);
+                std::snprintf(buf, sizeof buf, " %.2f", r.peer);
+                peerList += buf;
+            }
+            if (r.floor > 0) {
+                floor.push_back(r.floor);
+                std::snprintf(buf, sizeof buf, " %.2f", r.floor);
+                floorList += buf;
+            }
         }
-        plivonaKb = RssAfterStart(QFileInfo(plivonaExe).absoluteFilePath(), work, 3000);
+        std::printf("  %s\n", kTargetNames[static_cast<std::size_t>(t)]);
+        if (!peer.empty())
+            std::printf("    plivona / faster peer:%s  (median %.2f, range %.2f-%.2f)\n",
+                        peerList.c_str(), Median(peer), *std::min_element(peer.begin(), peer.end()),
+                        *std::max_element(peer.begin(), peer.end()));
+        if (!floor.empty())
+            std::printf("    plivona / floor:      %s  (median %.2f, range %.2f-%.2f)\n",
+                        floorList.c_str(), Median(floor),
+                        *std::min_element(floor.begin(), floor.end()),
+                        *std::max_element(floor.begin(), floor.end()));
     }
-    if (trayKb > 0)
-        std::printf("  %-28s %7ld kB\n", "minimal Qt tray app", trayKb);
-    else
-        std::printf("  %-28s not measured\n", "minimal Qt tray app");
-    if (plivonaKb > 0) {
-        std::printf("  %-28s %7ld kB\n", "plivona", plivonaKb);
-        if (trayKb > 0)
-            std::printf("  ratio plivona / tray app = %.2f\n", double(plivonaKb) / double(trayKb));
+
+    // Memory: each program started alone, read once its splash has gone and
+    // it sits in the tray; the two take turns.
+    std::printf("\nResident memory 5 s after start (%d starts each, medians; goal plivona / tray "
+                "app <= 1.15):\n",
+                memorySamples);
+    std::vector<double> pliRss, pliPss, trayRss, trayPss, ratios;
+    for (int i = 0; i < memorySamples; ++i) {
+        const Memory a = MemoryAfterStart({p.plivona}, p.work, Log(p, kPlivona), 5000);
+        const Memory b = MemoryAfterStart({p.tray}, p.tmp, p.tmp + "/tray.log", 5000);
+        if (a.rss > 0) {
+            pliRss.push_back(static_cast<double>(a.rss));
+            pliPss.push_back(static_cast<double>(a.pss));
+        }
+        if (b.rss > 0) {
+            trayRss.push_back(static_cast<double>(b.rss));
+            trayPss.push_back(static_cast<double>(b.pss));
+        }
+        if (a.rss > 0 && b.rss > 0)
+            ratios.push_back(static_cast<double>(a.rss) / static_cast<double>(b.rss));
+    }
+    if (!pliRss.empty() && !trayRss.empty()) {
+        std::printf("  %-36s RSS %7.0f kB   PSS %7.0f kB\n", "plivona", Median(pliRss),
+                    Median(pliPss));
+        std::printf("  %-36s RSS %7.0f kB   PSS %7.0f kB\n",
+                    "minimal tray app (same windows)", Median(trayRss), Median(trayPss));
+        std::printf("  ratio plivona / tray app: RSS %.2f (per start %.2f-%.2f)   PSS %.2f\n",
+                    Median(pliRss) / Median(trayRss), *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()),
+                    Median(pliPss) / Median(trayPss));
     } else {
-        std::printf("  %-28s skipped (%s)\n", "plivona",
-                    plivonaExe.isEmpty() ? "no --plivona given" : "not built or did not start");
+        std::printf("  not measured: %s did not stay up\n", pliRss.empty() ? "plivona" : "the tray app");
     }
 
-    if (!summary.empty()) {
-        std::printf("\nSummary of latency ratios (goal <= 0.60):");
-        for (const auto& [name, ratio] : summary)
-            std::printf("  %s %.2f", name.toLocal8Bit().constData(), ratio);
-        std::printf("\n");
-    }
+    std::error_code ignored;
+    std::filesystem::remove_all(p.tmp, ignored);
     return 0;
 }
