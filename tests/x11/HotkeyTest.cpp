@@ -495,8 +495,8 @@ TEST(HotkeyContractTest, X11BackendFollowsTheSeamsContract)
 }
 
 // Every modifier name and every key name that the editor's lists offer
-// registers, as the key-name table translates them, under a Latin layout and
-// under a layout without Latin letters.
+// registers, as the key-name table translates them, on the key's US place,
+// under a Latin layout and under a layout without Latin letters.
 TEST(HotkeyContractTest, EveryNameTheEditorOffersRegisters)
 {
     X11Services services;
@@ -525,13 +525,15 @@ TEST(HotkeyContractTest, EveryNameTheEditorOffersRegisters)
                 const int vk = KeyNameToCode(key, kKeyName);
                 ++id;
                 if (services.registerHotKey(id, static_cast<unsigned>(mods), vk)) {
-                    EXPECT_FALSE(services.grabbedKeycodes(id).empty());
+                    EXPECT_EQ(services.grabbedKeycodes(id),
+                              std::vector<std::uint8_t>{usKeycode.at(vk)});
                     services.unregisterHotKey(id);
                 } else {
                     // Only a combination that another program holds (the
                     // window manager's Alt+F4) may be refused.
                     GrabClient other;
-                    EXPECT_FALSE(other.grab(usKeycode.at(vk), XModifiers(static_cast<unsigned>(mods))))
+                    EXPECT_FALSE(
+                        other.grab(usKeycode.at(vk), XModifiers(static_cast<unsigned>(mods))))
                         << "refused, and no other program holds it";
                 }
             }
@@ -674,7 +676,8 @@ TEST_F(HotkeyTest, CombinationsWhoseKeysShareAKeycodeAreRefusedAsDuplicates)
     std::sort(both.begin(), both.end());
     ASSERT_TRUE(ProcessUntil([&] {
         services.unregisterHotKey(77);
-        return services.registerHotKey(77, kModControl, 'A') && services.grabbedKeycodes(77) == both;
+        return services.registerHotKey(77, kModControl, 'A')
+               && services.grabbedKeycodes(77) == both;
     })) << "the new key was not read";
 
     EXPECT_FALSE(services.registerHotKey(78, kModControl, 'B'));

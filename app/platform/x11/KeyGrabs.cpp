@@ -64,9 +64,8 @@ UsPosition UsPositionOf(int vk)
     // The letters by row, as they stand on the US keyboard.
     static constexpr struct {
         const char* letters;
-        const char* row;
         std::uint8_t firstEvdev;
-    } kRows[] = {{"QWERTYUIOP", "AD", 24}, {"ASDFGHJKL", "AC", 38}, {"ZXCVBNM", "AB", 52}};
+    } kRows[] = {{"QWERTYUIOP", 24}, {"ASDFGHJKL", 38}, {"ZXCVBNM", 52}};
     static constexpr const char* kLetterNames[] = {
         "AD01", "AD02", "AD03", "AD04", "AD05", "AD06", "AD07", "AD08", "AD09", "AD10",
         "AC01", "AC02", "AC03", "AC04", "AC05", "AC06", "AC07", "AC08", "AC09",
@@ -213,13 +212,14 @@ bool KeyGrabs::readXkbSymbols(KeyboardMap& map) const
     if (!xkb || !xkb->present)
         return false;
     const xcb_setup_t* setup = xcb_get_setup(m_conn);
-    const std::uint8_t count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
     Reply<xcb_xkb_get_map_reply_t> reply{xcb_xkb_get_map_reply(
         m_conn,
         xcb_xkb_get_map(m_conn, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_SYMS, 0, 0, 0,
                         setup->min_keycode, count, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
         nullptr)};
-    if (!reply || !(reply->present & XCB_XKB_MAP_PART_KEY_SYMS) || reply->firstKeySym < map.minKeycode)
+    if (!reply || !(reply->present & XCB_XKB_MAP_PART_KEY_SYMS)
+        || reply->firstKeySym < map.minKeycode)
         return false;
     xcb_xkb_get_map_map_t parts{};
     xcb_xkb_get_map_map_unpack(xcb_xkb_get_map_map(reply.get()), reply->nTypes, reply->nKeySyms,
@@ -229,7 +229,7 @@ bool KeyGrabs::readXkbSymbols(KeyboardMap& map) const
                                &parts);
     std::vector<KeySymbols> keys(static_cast<std::size_t>(reply->firstKeySym - map.minKeycode));
     std::size_t groupCount = 0;
-    xcb_xkb_key_sym_map_iterator_t it = xcb_xkb_get_map_map_syms_rtrn_iterator(reply.get(), &parts);
+    auto it = xcb_xkb_get_map_map_syms_rtrn_iterator(reply.get(), &parts);
     for (; it.rem > 0; xcb_xkb_key_sym_map_next(&it)) {
         const xcb_xkb_key_sym_map_t* key = it.data;
         const xcb_keysym_t* syms = xcb_xkb_key_sym_map_syms(key);
@@ -308,7 +308,8 @@ std::vector<std::uint8_t> KeyGrabs::keycodesFor(int vk) const
     if (wanted.empty())
         return codes;
     auto isWanted = [&](std::uint32_t sym) {
-        return sym != XCB_NO_SYMBOL && std::find(wanted.begin(), wanted.end(), sym) != wanted.end();
+        return sym != XCB_NO_SYMBOL
+               && std::find(wanted.begin(), wanted.end(), sym) != wanted.end();
     };
     auto effectiveGroup = [](const KeySymbols& key, std::size_t group) -> std::size_t {
         const std::size_t n = key.groups.size();
