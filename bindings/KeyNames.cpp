@@ -45,4 +45,14 @@ int KeyNameToCode(std::string_view name, int kind)
     return kUnknownCode;
 }
 
+bool IsKeyCode(int code)
+{
+    if (code >= 'A' && code <= 'Z')
+        return true;
+    for (const auto& [entry, entryCode] : kKeyTableNamed)
+        if (entryCode == code && entryCode != 0)
+            return true;
+    return false;
+}
+
 } // namespace plivona

@@ -20,4 +20,8 @@ constexpr int kUnknownCode = -1;
 // case-sensitive texts of their own table.
 int KeyNameToCode(std::string_view name, int kind);
 
+// Whether `code` is the code of a key of the key table (a real key: "Нет"
+// and unknown names are not).  The hotkey backends accept these keys only.
+bool IsKeyCode(int code);
+
 } // namespace plivona

@@ -37,6 +37,15 @@ for _ in $(seq 1 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
   sleep 0.1
 done
+# The window manager names what it supports a moment after it is there, and
+# xdotool refuses to activate a window until _NET_ACTIVE_WINDOW is named.
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
+  sleep 0.1
+done
+if ! xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'; then
+  echo "xsession: the window manager does not support _NET_ACTIVE_WINDOW" >&2
+fi
 # trayer now and then dies at start: try again when its panel does not come.
 if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
   for attempt in 1 2 3; do

@@ -58,9 +58,12 @@ public:
     // --- hotkeys -----------------------------------------------------------
     // Registers `id` for the combination.  Returns false when the system
     // refuses it: the combination is held by another program or already by
-    // another id of ours, or the codes are not a real key.  A backend refuses
-    // any vk outside 1..254 and any modifier mask outside 0..7 (the key-name
-    // table gives -1 for names it does not know, see bindings/KeyNames.h).
+    // another id of ours, `id` already holds a combination, or the codes are
+    // not a real key.  A backend refuses any vk that is no key of the key
+    // table (IsKeyCode, so any vk outside 1..254) and any modifier mask
+    // outside 0..7 (the key-name table gives -1 for names it does not know,
+    // see bindings/KeyNames.h).  tests/support/HotkeyContract.h holds these
+    // rules as cases that every backend passes.
     virtual bool registerHotKey(int id, unsigned modifiers, int vk) = 0;
     // Withdraws `id`; withdrawing an id that is not registered is harmless.
     virtual void unregisterHotKey(int id) = 0;

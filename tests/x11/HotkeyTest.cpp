@@ -2,9 +2,13 @@
 // presses injected with XTest, conflicts with other clients, keyboard
 // mapping changes.
 #include "app/platform/x11/X11Services.h"
+#include "bindings/BindingTable.h"
+#include "bindings/KeyNames.h"
+#include "tests/support/HotkeyContract.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
@@ -12,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +37,13 @@ constexpr int kSentinelId = 900;
 constexpr unsigned kSentinelMods = kModControl | kModShift;
 constexpr int kSentinelVk = 123; // F12
 constexpr int kF1 = 112;
+
+std::uint16_t XModifiers(unsigned mods)
+{
+    return static_cast<std::uint16_t>(((mods & kModAlt) ? Mod1Mask : 0)
+                                      | ((mods & kModControl) ? ControlMask : 0)
+                                      | ((mods & kModShift) ? ShiftMask : 0));
+}
 
 std::vector<KeySym> ModifierKeys(unsigned mods)
 {
@@ -414,6 +428,283 @@ TEST_F(HotkeyTest, PressWhileAMessageBoxIsOpenIsDroppedAndLaterPressesArrive)
     ASSERT_TRUE(waitForNotice(kSentinelId));
     EXPECT_FALSE(received(id)) << "the press made while the box was open arrived";
     EXPECT_TRUE(pressAndWait(m, kModControl, id));
+}
+
+// --- keyboard layouts -------------------------------------------------------------
+
+// Loads XKB layouts into the server and tells when a backend has read them.
+// The backend reads a new keymap when Qt hands it the server's notice; a
+// probe hotkey on Y shows when it has: Y moves to another key under the
+// German layout, so every load goes through that layout first.
+class LayoutLoader {
+public:
+    static constexpr int kProbeId = 890;
+
+    LayoutLoader(X11Services& services, const XClient& x)
+        : m_services(services)
+        , yUs(x.keycode(XK_y))
+        , zUs(x.keycode(XK_z))
+    {
+        registered = m_services.registerHotKey(kProbeId, kModAlt | kModControl | kModShift, 'Y');
+    }
+    ~LayoutLoader()
+    {
+        load("us");
+        m_services.unregisterHotKey(kProbeId);
+    }
+    LayoutLoader(const LayoutLoader&) = delete;
+    LayoutLoader& operator=(const LayoutLoader&) = delete;
+
+    // Loads `layout`, in which Y sits where it does on the US keyboard, and
+    // waits until the backend has read it.
+    bool load(const char* layout)
+    {
+        if (!registered || !setLayout("de") || !probeOn(zUs))
+            return false;
+        return setLayout(layout) && probeOn(yUs);
+    }
+
+    bool registered = false;
+
+private:
+    static bool setLayout(const char* layout)
+    {
+        return QProcess::execute(QStringLiteral("setxkbmap"),
+                                 {QStringLiteral("-layout"), QString::fromLatin1(layout)})
+               == 0;
+    }
+    bool probeOn(KeyCode code)
+    {
+        return ProcessUntil([&] {
+            return m_services.grabbedKeycodes(kProbeId) == std::vector<std::uint8_t>{code};
+        });
+    }
+
+    X11Services& m_services;
+    KeyCode yUs;
+    KeyCode zUs;
+};
+
+// --- the seam's contract ------------------------------------------------------------
+
+TEST(HotkeyContractTest, X11BackendFollowsTheSeamsContract)
+{
+    X11Services services;
+    ASSERT_TRUE(services.hasDisplay());
+    test::RunHotkeyContract(services);
+}
+
+// Every modifier name and every key name that the editor's lists offer
+// registers, as the key-name table translates them, on the key's US place,
+// under a Latin layout and under a layout without Latin letters.
+TEST(HotkeyContractTest, EveryNameTheEditorOffersRegisters)
+{
+    X11Services services;
+    ASSERT_TRUE(services.hasDisplay());
+    XClient x;
+    LayoutLoader layouts(services, x);
+    ASSERT_TRUE(layouts.registered);
+    std::set<std::string_view> modifierNames(kModifierList.begin(), kModifierList.end());
+    modifierNames.insert(kShortModifierList.begin(), kShortModifierList.end());
+    // Where each key sits on the US keyboard, which it keeps in both layouts.
+    std::map<int, KeyCode> usKeycode;
+    for (int vk = 'A'; vk <= 'Z'; ++vk)
+        usKeycode[vk] = x.keycode(XK_a + (vk - 'A'));
+    for (int vk = kF1; vk <= kF1 + 11; ++vk)
+        usKeycode[vk] = x.keycode(XK_F1 + (vk - kF1));
+    for (const char* layout : {"us", "ru"}) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(layouts.load(layout)) << "setxkbmap cannot load " << layout;
+        int id = 100;
+        for (std::string_view modifier : modifierNames) {
+            for (std::string_view key : kKeyList) {
+                if (key == kNone)
+                    continue; // no key at all is not a key
+                SCOPED_TRACE(testing::Message() << modifier << " + " << key);
+                const int mods = KeyNameToCode(modifier, kModifierName);
+                const int vk = KeyNameToCode(key, kKeyName);
+                ++id;
+                if (services.registerHotKey(id, static_cast<unsigned>(mods), vk)) {
+                    EXPECT_EQ(services.grabbedKeycodes(id),
+                              std::vector<std::uint8_t>{usKeycode.at(vk)});
+                    services.unregisterHotKey(id);
+                } else {
+                    // Only a combination that another program holds (the
+                    // window manager's Alt+F4) may be refused.
+                    GrabClient other;
+                    EXPECT_FALSE(
+                        other.grab(usKeycode.at(vk), XModifiers(static_cast<unsigned>(mods))))
+                        << "refused, and no other program holds it";
+                }
+            }
+        }
+    }
+}
+
+// --- keyboard layouts ---------------------------------------------------------------
+
+class LayoutTest : public HotkeyTest {
+protected:
+    void SetUp() override
+    {
+        HotkeyTest::SetUp();
+        yUs = x.keycode(XK_y);
+        zUs = x.keycode(XK_z);
+        kUs = x.keycode(XK_k);
+    }
+    void TearDown() override
+    {
+        x.lockGroup(0);
+        HotkeyTest::TearDown();
+    }
+    bool load(const char* layout) { return layouts.load(layout); }
+
+    LayoutLoader layouts{services, x};
+    KeyCode yUs = 0;
+    KeyCode zUs = 0;
+    KeyCode kUs = 0;
+};
+
+TEST_F(LayoutTest, DistinctLettersStayDistinctKeysUnderUsAndGerman)
+{
+    ASSERT_TRUE(load("us,de")) << "setxkbmap cannot load us,de";
+    // The German group has Z on the US Y key and Y on the US Z key: only the
+    // first group that has a letter names its key.
+    ASSERT_TRUE(services.registerHotKey(72, kModControl, 'Z'));
+    EXPECT_EQ(services.grabbedKeycodes(72), std::vector<std::uint8_t>{zUs});
+    EXPECT_TRUE(idsBeforeSentinel(yUs, kModControl).empty()) << "the Y key fired Ctrl+Z";
+    EXPECT_EQ(idsBeforeSentinel(zUs, kModControl), std::vector<std::uint32_t>{72});
+
+    ASSERT_TRUE(services.registerHotKey(73, kModControl, 'Y')) << "Ctrl+Y taken for Ctrl+Z";
+    EXPECT_EQ(services.grabbedKeycodes(73), std::vector<std::uint8_t>{yUs});
+    EXPECT_EQ(idsBeforeSentinel(yUs, kModControl), std::vector<std::uint32_t>{73});
+    EXPECT_EQ(idsBeforeSentinel(zUs, kModControl), std::vector<std::uint32_t>{72});
+
+    // The keys stay where they are while the German group is the current one.
+    x.lockGroup(1);
+    EXPECT_EQ(idsBeforeSentinel(yUs, kModControl), std::vector<std::uint32_t>{73});
+    EXPECT_EQ(idsBeforeSentinel(zUs, kModControl), std::vector<std::uint32_t>{72});
+}
+
+TEST_F(LayoutTest, LettersKeepTheirUsKeysUnderARussianLayout)
+{
+    struct Case {
+        const char* layout;
+        unsigned group; // the group locked while pressing
+    };
+    const Case cases[] = {{"ru", 0}, {"us,ru", 0}, {"us,ru", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layout << ", group " << c.group);
+        ASSERT_TRUE(load(c.layout)) << "setxkbmap cannot load " << c.layout;
+        if (std::string_view(c.layout) == "ru") {
+            EXPECT_EQ(x.keycode(XK_k), 0) << "the Russian layout has Latin letters";
+        }
+        x.lockGroup(c.group);
+        ASSERT_TRUE(services.registerHotKey(74, kModAlt | kModControl, 'K'));
+        EXPECT_EQ(services.grabbedKeycodes(74), std::vector<std::uint8_t>{kUs});
+        EXPECT_TRUE(pressAndWait(kUs, kModAlt | kModControl, 74));
+        services.unregisterHotKey(74);
+        x.lockGroup(0);
+    }
+}
+
+// --- ScrollLock and shared keycodes ------------------------------------------------
+
+// Puts Scroll_Lock on Mod3 for as long as it lives.
+class ScrollLockOnMod3 {
+public:
+    explicit ScrollLockOnMod3(const XClient& x)
+        : m_x(x)
+    {
+        added = m_x.addToModifier(XK_Scroll_Lock, Mod3MapIndex);
+    }
+    ~ScrollLockOnMod3()
+    {
+        m_x.setLocks(0);
+        if (added)
+            m_x.removeFromModifier(XK_Scroll_Lock, Mod3MapIndex);
+    }
+    ScrollLockOnMod3(const ScrollLockOnMod3&) = delete;
+    ScrollLockOnMod3& operator=(const ScrollLockOnMod3&) = delete;
+    bool added = false;
+
+private:
+    const XClient& m_x;
+};
+
+TEST_F(HotkeyTest, PressesArriveWithScrollLockOnAloneAndWithTheOtherLocks)
+{
+    ASSERT_NE(x.keycode(XK_Scroll_Lock), 0) << "no Scroll_Lock key";
+    ASSERT_EQ(x.modifierMaskOf(XK_Scroll_Lock), 0u) << "Scroll_Lock is already a modifier";
+    const KeyCode s = x.keycode(XK_s);
+    // One combination held before ScrollLock becomes a modifier (grabbed
+    // again on the change), one registered after it.
+    ASSERT_TRUE(services.registerHotKey(75, kModControl, 'S'));
+    ScrollLockOnMod3 scrollLock(x);
+    ASSERT_TRUE(scrollLock.added);
+    ASSERT_EQ(x.modifierMaskOf(XK_Scroll_Lock), static_cast<unsigned>(Mod3Mask));
+    ASSERT_TRUE(ProcessUntil([&] {
+        const auto states = services.grabbedModifiers(75);
+        return std::find(states.begin(), states.end(), ControlMask | Mod3Mask) != states.end();
+    })) << "the change of the modifier mapping was not followed";
+    ASSERT_TRUE(services.registerHotKey(76, kModAlt, 'S'));
+
+    const unsigned numLock = x.modifierMaskOf(XK_Num_Lock);
+    const std::pair<const char*, unsigned> locks[] = {
+        {"ScrollLock", Mod3Mask},
+        {"ScrollLock+CapsLock", Mod3Mask | LockMask},
+        {"ScrollLock+NumLock", Mod3Mask | numLock},
+        {"all three", Mod3Mask | LockMask | numLock}};
+    for (const auto& [name, mask] : locks) {
+        SCOPED_TRACE(name);
+        x.setLocks(mask);
+        EXPECT_TRUE(pressAndWait(s, kModControl, 75));
+        EXPECT_TRUE(pressAndWait(s, kModAlt, 76));
+    }
+}
+
+TEST_F(HotkeyTest, CombinationsWhoseKeysShareAKeycodeAreRefusedAsDuplicates)
+{
+    const KeyCode a = x.keycode(XK_a);
+    const KeyCode spare = x.spareKeycode();
+    ASSERT_NE(spare, 0) << "no unused keycode";
+    KeysymRestorer restoreSpare(x, spare);
+    // One key that gives a, and b with Shift.
+    x.setKeysyms(spare, {XK_a, XK_b});
+    ASSERT_TRUE(services.registerHotKey(77, kModControl, 'A'));
+    std::vector<std::uint8_t> both{a, spare};
+    std::sort(both.begin(), both.end());
+    ASSERT_TRUE(ProcessUntil([&] {
+        services.unregisterHotKey(77);
+        return services.registerHotKey(77, kModControl, 'A')
+               && services.grabbedKeycodes(77) == both;
+    })) << "the new key was not read";
+
+    EXPECT_FALSE(services.registerHotKey(78, kModControl, 'B'));
+    EXPECT_TRUE(services.grabbedKeycodes(78).empty());
+    // The shared key still fires the holder only.
+    EXPECT_EQ(idsBeforeSentinel(spare, kModControl), std::vector<std::uint32_t>{77});
+    // Under other modifiers the two keys do not meet.
+    EXPECT_TRUE(services.registerHotKey(79, kModAlt, 'B'));
+}
+
+// --- open drop-down lists -------------------------------------------------------------
+
+TEST_F(HotkeyTest, PressArrivesWhileADropDownListHoldsTheKeyboard)
+{
+    const KeyCode n = x.keycode(XK_n);
+    ASSERT_TRUE(services.registerHotKey(81, kModControl, 'N'));
+    QComboBox combo;
+    combo.addItems({QStringLiteral("Нет"), QStringLiteral("Ctrl"), QStringLiteral("Alt")});
+    combo.show();
+    ASSERT_TRUE(ProcessUntil([&] { return combo.isVisible(); }));
+    combo.showPopup();
+    ASSERT_TRUE(ProcessUntil([&] { return x.keyboardGrabbed(); }))
+        << "the open list does not hold the keyboard";
+
+    EXPECT_TRUE(pressAndWait(n, kModControl, 81));
+    EXPECT_EQ(notices.size(), 1u);
+    combo.hidePopup();
 }
 
 // --- platforms without X ----------------------------------------------------------

@@ -131,19 +131,64 @@ public:
         XSync(display, False);
     }
 
+    // Adds the key that produces `sym` to the modifier `modIndex` (0..7,
+    // Mod3 = 5) of the modifier mapping.
+    bool addToModifier(KeySym sym, int modIndex) const
+    {
+        XModifierKeymap* map = XGetModifierMapping(display);
+        map = XInsertModifiermapEntry(map, keycode(sym), modIndex);
+        const bool ok = XSetModifierMapping(display, map) == MappingSuccess;
+        XFreeModifiermap(map);
+        XSync(display, False);
+        return ok;
+    }
+    // Takes the key that produces `sym` off the modifier `modIndex`.
+    bool removeFromModifier(KeySym sym, int modIndex) const
+    {
+        XModifierKeymap* map = XGetModifierMapping(display);
+        map = XDeleteModifiermapEntry(map, keycode(sym), modIndex);
+        const bool ok = XSetModifierMapping(display, map) == MappingSuccess;
+        XFreeModifiermap(map);
+        XSync(display, False);
+        return ok;
+    }
+
+    // Locks the keyboard group (layout) `group`, 0 for the first.
+    void lockGroup(unsigned group) const
+    {
+        XkbLockGroup(display, XkbUseCoreKbd, group);
+        XSync(display, False);
+    }
+
+    // Whether some client holds the whole keyboard (a popup does).
+    bool keyboardGrabbed() const
+    {
+        const int status =
+            XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        if (status == GrabSuccess)
+            XUngrabKeyboard(display, CurrentTime);
+        XSync(display, False);
+        return status == AlreadyGrabbed;
+    }
+
     // A keycode that produces nothing at all, counted from the top.
     KeyCode spareKeycode() const
     {
         int minCode = 0, maxCode = 0;
         XDisplayKeycodes(display, &minCode, &maxCode);
-        for (int code = maxCode; code >= minCode; --code) {
+        int per = 0;
+        KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode),
+                                           maxCode - minCode + 1, &per);
+        KeyCode found = 0;
+        for (int code = maxCode; code >= minCode && found == 0; --code) {
             bool empty = true;
-            for (KeySym s : keysymsOf(static_cast<KeyCode>(code)))
-                empty = empty && s == NoSymbol;
+            for (int col = 0; col < per; ++col)
+                empty = empty && syms[(code - minCode) * per + col] == NoSymbol;
             if (empty)
-                return static_cast<KeyCode>(code);
+                found = static_cast<KeyCode>(code);
         }
-        return 0;
+        XFree(syms);
+        return found;
     }
 
     Display* display = nullptr;

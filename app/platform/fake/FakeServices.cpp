@@ -1,12 +1,15 @@
 #include "app/platform/fake/FakeServices.h"
 
+#include "bindings/KeyNames.h"
+
 namespace plivona {
 
 bool FakeServices::registerHotKey(int id, unsigned modifiers, int vk)
 {
     calls.push_back("register " + std::to_string(id) + " " + std::to_string(modifiers) + " " +
                     std::to_string(vk));
-    if (modifiers > 7 || vk < 1 || vk > 254)
+    // As the X11 backend: only keys of the key table can be grabbed.
+    if (modifiers > 7 || vk < 1 || vk > 254 || !IsKeyCode(vk))
         return false;
     if (registered.count(id) || heldElsewhere.count({modifiers, vk}))
         return false;

@@ -1,8 +1,15 @@
 // The hotkeys' passive key grabs on the root window.
 //
+// A virtual-key code names one physical key, whatever the layout: the keys
+// that produce its symbol in the first layout group that has it, or, when no
+// group of the keymap has it (a Russian layout alone has no Latin letters),
+// the key at that symbol's place on the standard US keyboard.
+//
 // Keeps the program's own table of what it holds: X lets one client grab a
 // combination twice and does not count grabs, so a second id for a
-// combination already held is refused here.  Every grab is checked, every
+// combination already held, and an id that already holds one, are refused
+// here; so is a combination whose keys share a keycode with one of ours under
+// the same modifiers.  Every grab is checked, every
 // lock variant (CapsLock, NumLock, ScrollLock) of a combination is taken on
 // every keycode of its key, all or nothing; the lock masks come from the
 // server's modifier mapping, and everything is grabbed anew when the
@@ -10,7 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct xcb_connection_t;
@@ -37,6 +46,8 @@ public:
     void forget();
     // The keycodes currently grabbed for `id`, sorted.
     std::vector<std::uint8_t> grabbedKeycodes(int id) const;
+    // The X modifier states (lock variants included) grabbed for `id`, sorted.
+    std::vector<std::uint16_t> grabbedModifiers(int id) const;
 
 private:
     struct Grab {
@@ -52,16 +63,27 @@ private:
         std::vector<std::uint8_t> keycodes;
         std::vector<Grab> grabs; // what this connection holds for it
     };
+    // One keycode's symbols by layout group and level.
+    struct KeySymbols {
+        std::uint8_t groupInfo = 0; // XKB: number of groups and out-of-range handling
+        std::vector<std::vector<std::uint32_t>> groups;
+    };
     struct KeyboardMap {
         std::uint8_t minKeycode = 0;
         std::uint8_t perKeycode = 0;
-        std::vector<std::uint32_t> keysyms;
+        std::vector<std::uint32_t> keysyms; // the core mapping
+        std::vector<KeySymbols> keys;       // by keycode - minKeycode
+        std::size_t groupCount = 0;
+        std::map<std::string, std::uint8_t> keycodeByName; // XKB key names ("AC01")
         std::uint16_t altMask = 0;
         std::uint16_t numLockMask = 0;
         std::uint16_t scrollLockMask = 0;
     };
 
     void readKeyboardMap();
+    bool readXkbSymbols(KeyboardMap& map) const;
+    void readXkbKeyNames(KeyboardMap& map) const;
+    std::uint8_t usPositionKeycode(int vk) const;
     std::vector<std::uint8_t> keycodesFor(int vk) const;
     std::vector<std::uint16_t> lockVariants() const;
     std::uint16_t lockBits() const;

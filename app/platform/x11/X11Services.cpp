@@ -96,6 +96,11 @@ std::vector<std::uint8_t> X11Services::grabbedKeycodes(int id) const
     return m_grabs ? m_grabs->grabbedKeycodes(id) : std::vector<std::uint8_t>{};
 }
 
+std::vector<std::uint16_t> X11Services::grabbedModifiers(int id) const
+{
+    return m_grabs ? m_grabs->grabbedModifiers(id) : std::vector<std::uint16_t>{};
+}
+
 bool X11Services::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (!m_grabs || eventType != "xcb_generic_event_t")
@@ -104,9 +109,10 @@ bool X11Services::nativeEventFilter(const QByteArray& eventType, void* message, 
     const std::uint8_t type = event->response_type & 0x7F;
 
     if (type == XCB_KEY_PRESS) {
+        // Our grabs send presses to the root window; while a window of ours
+        // holds the keyboard itself (an open drop-down list), the press comes
+        // to that window instead, and it is still a hotkey.
         auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
-        if (press->event != m_root)
-            return false;
         const std::optional<int> id = m_grabs->match(press->detail, press->state);
         if (!id)
             return false;

@@ -56,6 +56,8 @@ public:
     bool hasDisplay() const { return m_conn != nullptr; }
     // The keycodes currently grabbed for `id` (for diagnostics and tests).
     std::vector<std::uint8_t> grabbedKeycodes(int id) const;
+    // The X modifier states grabbed for `id`, lock variants included.
+    std::vector<std::uint16_t> grabbedModifiers(int id) const;
 
 protected:
     void showMessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
