@@ -29,7 +29,6 @@ public:
     HotkeyController& operator=(const HotkeyController&) = delete;
 
     Registration& registration() { return m_registration; }
-    const StandardCommands& commands() const { return m_commands; }
 
     // A message as the program's loop takes it.  An error raised on the way
     // is shown in the standard error box and the program goes on.
