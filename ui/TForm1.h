@@ -75,8 +75,9 @@ public:
     QFileDialog* OpenDialog1 = nullptr;
 
     // Handlers, named after their controls and events.
-    // The browse buttons and the switches of the binding table's slots run
-    // BrowseClick and CheckBoxClick.
+    // BitBtn1Click .. BitBtn4Click, BitBtn9Click and CheckBox1Click ..
+    // CheckBox5Click: the browse buttons and the switches named by the binding
+    // table run BrowseClick and CheckBoxClick for their own slot.
     void TabSheet1Show() { TabSheetShow(ui.TabSheet1); }
     void TabSheet2Show() { TabSheetShow(ui.TabSheet2); }
     void TabSheet3Show() { TabSheetShow(ui.TabSheet3); }
