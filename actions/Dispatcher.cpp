@@ -1,28 +1,40 @@
 #include "actions/Dispatcher.h"
 
-#include <array>
-#include <string_view>
-#include <utility>
+#include "bindings/BindingTable.h"
 
 namespace plivona {
 namespace {
 
-// The bindings that open their target, in the order they are tested.
-constexpr std::array<std::pair<std::uint32_t, std::string_view>, 11> kTargets{{
-    {15, "Edit1"}, {31, "Edit2"}, {47, "Edit3"}, {63, "Edit4"},
-    {79, "Edit5"}, {95, "Edit6"}, {111, "Edit7"}, {127, "Edit8"},
-    {335, "Edit9"}, {351, "Edit10"}, {367, "Edit11"},
-}};
+bool Pressed(const Message& msg, const BindingSlot& slot)
+{
+    return msg.wParam == static_cast<std::uint32_t>(slot.hotkeyId);
+}
 
-using Command = void (StandardCommands::*)();
-constexpr std::array<std::pair<std::uint32_t, Command>, 6> kCommands{{
-    {143, &StandardCommands::ChangeKeyboardLayout},
-    {159, &StandardCommands::StartScreenSaver},
-    {271, &StandardCommands::ShutDownComputer},
-    {287, &StandardCommands::MinimizeAllWindows},
-    {303, &StandardCommands::ToggleCdDoor},
-    {319, &StandardCommands::ShowAuthorInfo},
-}};
+void RunCommand(StandardCommands& commands, Action action)
+{
+    switch (action) {
+    case Action::ChangeKeyboardLayout:
+        commands.ChangeKeyboardLayout();
+        break;
+    case Action::StartScreenSaver:
+        commands.StartScreenSaver();
+        break;
+    case Action::ShutDownComputer:
+        commands.ShutDownComputer();
+        break;
+    case Action::MinimizeAllWindows:
+        commands.MinimizeAllWindows();
+        break;
+    case Action::ToggleCdDoor:
+        commands.ToggleCdDoor();
+        break;
+    case Action::ShowAuthorInfo:
+        commands.ShowAuthorInfo();
+        break;
+    case Action::OpenTarget:
+        break;
+    }
+}
 
 } // namespace
 
@@ -32,13 +44,14 @@ void ApplicationEvents1Message(const Message& msg, bool& /*handled*/, const Bind
     if (msg.message != kHotkeyNotice)
         return;
     std::string target;
-    // Independent tests, one after the other: a match skips nothing.
-    for (const auto& [id, edit] : kTargets)
-        if (msg.wParam == id)
-            target = fields.text(edit);
-    for (const auto& [id, command] : kCommands)
-        if (msg.wParam == id)
-            (commands.*command)();
+    // Independent tests, one after the other: a match skips nothing.  The
+    // targets first, then the commands, each in the order of the table.
+    for (const auto& slot : kSlots)
+        if (slot.action == Action::OpenTarget && Pressed(msg, slot))
+            target = fields.text(slot.targetField);
+    for (const auto& slot : kSlots)
+        if (slot.action != Action::OpenTarget && Pressed(msg, slot))
+            RunCommand(commands, slot.action);
     if (!target.empty())
         services.shellOpen(target, "open", kShowNormal);
 }

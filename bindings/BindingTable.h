@@ -29,11 +29,11 @@ struct BindingSlot {
     std::string_view modifierField; // control names; empty for the InfoHotkey
     std::string_view keyField;
     std::string_view targetField; // Edit for launch/open, CheckBox for commands
-    std::string_view browseButton;
+    std::string_view browseButton; // fills the target of a launch slot; empty for the others
     int modifierLine;             // 0-based lines of the configuration file, -1 for none
     int keyLine;
     int targetLine;
-    Action action;
+    Action action;                // what the dispatcher runs for this HotkeyId
 };
 
 constexpr int kSlotCount = 17;
@@ -87,27 +87,51 @@ inline constexpr std::string_view kConfigHeader = "Config*Plvn_V1.0*->Start";
 inline constexpr std::string_view kConfigFooter = "End_Config";
 inline constexpr std::string_view kConfigFileName = "Config.pv";
 
-// The control stored on each line 1..48 (line 0 and 49 are header and footer).
-// Lines 1..43 are texts, lines 44..48 the command switches.
-inline constexpr std::array<std::string_view, kConfigLineCount> kConfigLineControl{
-    "",                                                     // 0 header
-    "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4",     // 1-4
-    "ComboBox5", "ComboBox6", "ComboBox7", "ComboBox8",     // 5-8
-    "ComboBox27", "ComboBox28",                             // 9-10
-    "Edit1", "Edit2", "Edit3", "Edit4", "Edit9",            // 11-15
-    "ComboBox19", "ComboBox20", "ComboBox21", "ComboBox22", // 16-19
-    "ComboBox23", "ComboBox24", "ComboBox25", "ComboBox26", // 20-23
-    "ComboBox29", "ComboBox30", "ComboBox31", "ComboBox32", // 24-27
-    "Edit5", "Edit6", "Edit7", "Edit8", "Edit10", "Edit11", // 28-33
-    "ComboBox9", "ComboBox10", "ComboBox11", "ComboBox12", "ComboBox13", // 34-38
-    "ComboBox14", "ComboBox15", "ComboBox16", "ComboBox17", "ComboBox18", // 39-43
-    "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", // 44-48
-    "",                                                     // 49 footer
-};
+// The control stored on each line 1..48 (line 0 and 49 are header and footer),
+// gathered from the slots' line columns.  Lines 1..43 are texts, lines 44..48
+// the command switches.
+constexpr std::array<std::string_view, kConfigLineCount> ConfigLineControls()
+{
+    std::array<std::string_view, kConfigLineCount> controls{};
+    for (const auto& slot : kSlots) {
+        if (slot.section == Section::Info)
+            continue;
+        controls[slot.modifierLine] = slot.modifierField;
+        controls[slot.keyLine] = slot.keyField;
+        controls[slot.targetLine] = slot.targetField;
+    }
+    return controls;
+}
+inline constexpr std::array<std::string_view, kConfigLineCount> kConfigLineControl = ConfigLineControls();
 constexpr int kFirstTextLine = 1;
 constexpr int kLastTextLine = 43;
 constexpr int kFirstSwitchLine = 44;
 constexpr int kLastSwitchLine = 48;
+
+// Every stored line belongs to exactly one field: the 48 lines are all taken,
+// the texts come first and the five switches last.
+constexpr bool ConfigLinesAreWhole()
+{
+    int taken = 0;
+    for (const auto& slot : kSlots) {
+        if (slot.section == Section::Info)
+            continue;
+        for (int line : {slot.modifierLine, slot.keyLine})
+            if (line < kFirstTextLine || line > kLastTextLine)
+                return false;
+        const bool isSwitch = slot.section == Section::Command;
+        if (isSwitch != (slot.targetLine >= kFirstSwitchLine && slot.targetLine <= kLastSwitchLine))
+            return false;
+        if (slot.targetLine < kFirstTextLine || slot.targetLine > kLastSwitchLine)
+            return false;
+        taken += 3;
+    }
+    for (int line = kFirstTextLine; line <= kLastSwitchLine; ++line)
+        if (kConfigLineControl[line].empty())
+            return false;
+    return taken == kLastSwitchLine; // 48 fields on 48 distinct lines
+}
+static_assert(ConfigLinesAreWhole(), "every configuration line must hold one field of one slot");
 
 // The command slot (5 of them, CommandSection 1..5) whose switch is `checkBox`.
 const BindingSlot* SlotBySwitch(std::string_view checkBox);

@@ -43,7 +43,7 @@ bool Registration::RegisterAll(bool loud)
             }
             break;
         case Section::Info:
-            m_slotOk[i] = m_services.registerHotKey(kInfoHotkeyId, kInfoModifiers, kInfoKey);
+            m_slotOk[i] = m_services.registerHotKey(slot.hotkeyId, kInfoModifiers, kInfoKey);
             break;
         }
     }
@@ -72,8 +72,8 @@ bool Registration::RegisterAll(bool loud)
 
 void Registration::UnregisterAll(bool loud)
 {
-    for (int id : kUnregisterOrder)
-        m_services.unregisterHotKey(id);
+    for (const auto& slot : kSlots)
+        m_services.unregisterHotKey(slot.hotkeyId);
     m_hotkeysActive = false;
     if (loud)
         m_services.messageBox(std::string(kUnregisteredText), std::string(kBoxCaption),

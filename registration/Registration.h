@@ -42,7 +42,7 @@ public:
     // both fields.  True when all 17 are good; otherwise nothing stays
     // registered.  The loud form tells the user the outcome.
     bool RegisterAll(bool loud);
-    // Withdraws all 17 ids in their fixed order.
+    // Withdraws all 17 ids in registration order.
     void UnregisterAll(bool loud);
 
     bool hotkeysActive() const { return m_hotkeysActive; }
@@ -60,9 +60,5 @@ private:
     bool m_hotkeysActive = false;
     std::array<bool, kSlotCount> m_slotOk{};
 };
-
-// The fixed order in which all ids are withdrawn.
-inline constexpr std::array<int, kSlotCount> kUnregisterOrder{
-    15, 31, 47, 63, 79, 95, 111, 127, 143, 159, 271, 287, 303, 319, 335, 351, 367};
 
 } // namespace plivona

@@ -6,9 +6,8 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config libgtest-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxcb-keysyms1-dev
-  libxtst-dev libxcb-xtest0-dev
-  xvfb xauth openbox trayer xdotool x11-utils fonts-dejavu-core
+  libx11-dev libxcb1-dev libxcb-xkb-dev libxtst-dev
+  xvfb openbox trayer xdotool x11-utils fonts-dejavu-core
   g++-mingw-w64-x86-64-posix
   qt6-translations-l10n xdg-utils
   dpkg-dev file desktop-file-utils

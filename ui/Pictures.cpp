@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -17,19 +18,29 @@ const QString kVersion = QStringLiteral("V1.1");
 const QString kAuthor = QStringLiteral("\u00A9 Plivona team");
 
 // A font of the given family and weight whose pixel size is the largest one
-// (not above maxPixels) at which text fits into maxWidth.
+// (not above maxPixels) at which text fits into maxWidth.  The text is
+// measured once at maxPixels; its width grows with the pixel size, so the
+// fitting size follows by proportion, checked once more against rounding.
 QFont FittingFont(const QString& family, QFont::Weight weight, bool italic, const QString& text,
                   double maxWidth, int maxPixels) {
     QFont font(family);
     font.setStyleHint(family == QLatin1String("Georgia") ? QFont::Serif : QFont::SansSerif);
     font.setWeight(weight);
     font.setItalic(italic);
-    for (int px = maxPixels; px > 4; --px) {
-        font.setPixelSize(px);
-        if (QFontMetricsF(font).horizontalAdvance(text) <= maxWidth)
-            return font;
-    }
-    font.setPixelSize(5);
+    font.setPixelSize(maxPixels);
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    if (width <= maxWidth)
+        return font;
+    const auto fits = [&](int pixels) {
+        font.setPixelSize(pixels);
+        return QFontMetricsF(font).horizontalAdvance(text) <= maxWidth;
+    };
+    int px = qBound(5, static_cast<int>(maxPixels * maxWidth / width), maxPixels - 1);
+    while (px > 5 && !fits(px))
+        --px;
+    while (px + 1 < maxPixels && fits(px + 1))
+        ++px;
+    font.setPixelSize(px);
     return font;
 }
 
@@ -201,11 +212,26 @@ QPixmap KeyCap(int size) {
 
 }  // namespace
 
+namespace {
+
+// Drawn once; let go when the application ends, before the pictures' system does.
+QIcon* appIcon = nullptr;
+
+void ReleaseAppIcon() {
+    delete appIcon;
+    appIcon = nullptr;
+}
+
+}  // namespace
+
 QIcon AppIcon() {
-    QIcon icon;
-    icon.addPixmap(KeyCap(16));
-    icon.addPixmap(KeyCap(32));
-    return icon;
+    if (!appIcon) {
+        appIcon = new QIcon;
+        appIcon->addPixmap(KeyCap(16));
+        appIcon->addPixmap(KeyCap(32));
+        qAddPostRoutine(ReleaseAppIcon);
+    }
+    return *appIcon;
 }
 
 QPixmap AppIconPixmap(int size) {

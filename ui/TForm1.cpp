@@ -39,6 +39,12 @@ QColor Rgb(std::uint32_t rgb)
 }
 
 
+// A standard icon holding only the small picture the button shows.
+QIcon SmallIcon(const QPushButton* button, QStyle::StandardPixmap which)
+{
+    return QIcon(button->style()->standardIcon(which, nullptr, button).pixmap(button->iconSize()));
+}
+
 QString Joined(const Lines& lines)
 {
     QStringList list;
@@ -51,12 +57,24 @@ QString Joined(const Lines& lines)
 
 TForm1::TForm1(Services& services, QWidget* parent)
     : QWidget(parent),
-      registration(services, *this, [this] { return nowText(); }),
-      commands(services,
-               [this](const std::string& text) { ui.Memo2->setPlainText(QString::fromStdString(text)); }),
+      hotkeys(services, *this,
+              [this](const std::string& text) { ui.Memo2->setPlainText(QString::fromStdString(text)); },
+              [this] { return nowText(); }),
+      registration(hotkeys.registration()),
       m_services(services)
 {
     ui.setupUi(this);
+    createFrame();
+    createControls();
+    createHelpTree();
+    createTrayIcon();
+    createPageHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createFrame()
+{
     // A dialog frame without caption buttons, fixed in size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(771, 348);
@@ -64,17 +82,20 @@ TForm1::TForm1(Services& services, QWidget* parent)
     setWindowIcon(AppIcon());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+}
 
-    setupControls();
-    setupTree();
-
+void TForm1::createTrayIcon()
+{
     TrayIcon1 = new QSystemTrayIcon(AppIcon(), this);
     TrayIcon1->setToolTip(QStringLiteral("Plivona (Нажми ЛЕВУЮ ИЛИ ПРАВУЮ (есть разница)кнопку)"));
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TForm1::TrayActivated);
     // Without any tray host this shows nothing; a host that appears later
     // still gets the icon.
     TrayIcon1->show();
+}
 
+void TForm1::createOpenDialog()
+{
     OpenDialog1 = new QFileDialog(this, QStringLiteral("Выбор программы"));
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
@@ -83,22 +104,22 @@ TForm1::TForm1(Services& services, QWidget* parent)
     OpenDialog1->setNameFilters({QStringLiteral("Программы *.exe, *.com, *.bat (*.exe *.com *.bat)"),
                                  QStringLiteral("Все (*.*) (*)")});
     OpenDialog1->selectNameFilter(OpenDialog1->nameFilters().first());
+}
 
-    m_services.setNoticeHandler([this](std::uint32_t message, std::uint32_t wParam) {
-        bool handled = false;
-        ApplicationEvents1Message({message, wParam}, handled);
+void TForm1::createPageHandlers()
+{
+    connect(ui.PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        QWidget* page = ui.PageControl1->widget(index);
+        if (m_currentPage && m_currentPage != page)
+            pageHandler(m_currentPage, false);
+        m_currentPage = page;
+        pageHandler(page, true);
     });
-
     m_currentPage = ui.PageControl1->currentWidget();
     pageHandler(m_currentPage, true);
 }
 
-TForm1::~TForm1()
-{
-    m_services.setNoticeHandler({});
-}
-
-void TForm1::setupControls()
+void TForm1::createControls()
 {
     for (QWidget* child : findChildren<QWidget*>()) {
         if (qobject_cast<QComboBox*>(child) || qobject_cast<QLineEdit*>(child) ||
@@ -108,24 +129,19 @@ void TForm1::setupControls()
         }
     }
 
-    using Handler = void (TForm1::*)();
-    const std::pair<QPushButton*, Handler> browse[] = {
-        {ui.BitBtn1, &TForm1::BitBtn1Click}, {ui.BitBtn2, &TForm1::BitBtn2Click},
-        {ui.BitBtn3, &TForm1::BitBtn3Click}, {ui.BitBtn4, &TForm1::BitBtn4Click},
-        {ui.BitBtn9, &TForm1::BitBtn9Click},
-    };
-    for (auto [button, handler] : browse) {
-        button->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-        connect(button, &QPushButton::clicked, this, handler);
+    for (const auto& slot : kSlots) {
+        if (!slot.browseButton.empty()) {
+            auto* button = findChild<QPushButton*>(Q(slot.browseButton));
+            auto* target = qobject_cast<QLineEdit*>(control(slot.targetField));
+            button->setIcon(SmallIcon(button, QStyle::SP_DialogOpenButton));
+            connect(button, &QPushButton::clicked, this, [this, target] { BrowseClick(target); });
+        }
+        // A switch's behaviour runs on a click and on a change by the program.
+        if (slot.section == Section::Command) {
+            auto* box = qobject_cast<QCheckBox*>(control(slot.targetField));
+            connect(box, &QCheckBox::toggled, this, [this, box] { CheckBoxClick(box); });
+        }
     }
-    // A switch's behaviour runs on a click and on a change by the program.
-    const std::pair<QCheckBox*, Handler> switches[] = {
-        {ui.CheckBox1, &TForm1::CheckBox1Click}, {ui.CheckBox2, &TForm1::CheckBox2Click},
-        {ui.CheckBox3, &TForm1::CheckBox3Click}, {ui.CheckBox4, &TForm1::CheckBox4Click},
-        {ui.CheckBox5, &TForm1::CheckBox5Click},
-    };
-    for (auto [box, handler] : switches)
-        connect(box, &QCheckBox::toggled, this, handler);
 
     for (int n = 1; n <= 32; ++n) {
         auto* field = findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(n));
@@ -145,32 +161,23 @@ void TForm1::setupControls()
             qobject_cast<QTabBar*>(w) || w == ui.PageControl1)
             w->installEventFilter(this);
 
-    connect(ui.PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        QWidget* page = ui.PageControl1->widget(index);
-        if (m_currentPage && m_currentPage != page)
-            pageHandler(m_currentPage, false);
-        m_currentPage = page;
-        pageHandler(page, true);
-    });
-
-    ui.BitBtn5->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui.BitBtn8->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
-    ui.BitBtn6->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    ui.BitBtn7->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    ui.BitBtn10->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    ui.BitBtn5->setIcon(SmallIcon(ui.BitBtn5, QStyle::SP_DialogOkButton));
+    ui.BitBtn8->setIcon(SmallIcon(ui.BitBtn8, QStyle::SP_DialogNoButton));
+    ui.BitBtn6->setIcon(SmallIcon(ui.BitBtn6, QStyle::SP_BrowserReload));
+    ui.BitBtn7->setIcon(SmallIcon(ui.BitBtn7, QStyle::SP_DialogCancelButton));
+    ui.BitBtn10->setIcon(SmallIcon(ui.BitBtn10, QStyle::SP_DialogDiscardButton));
     connect(ui.BitBtn5, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn5Click(); }); });
     connect(ui.BitBtn8, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn8Click(); }); });
     connect(ui.BitBtn6, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn6Click(); }); });
     connect(ui.BitBtn7, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn7Click(); }); });
     connect(ui.BitBtn10, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn10Click(); }); });
 
-    ui.Image1->setPixmap(AboutPicture());
     ui.Memo1->hide();
     ui.Memo3->hide();
     applyTopicLook(-1);
 }
 
-void TForm1::setupTree()
+void TForm1::createHelpTree()
 {
     ui.TreeView1->clear();
     QHash<int, QTreeWidgetItem*> nodes;
@@ -290,6 +297,8 @@ void TForm1::BrowseClick(QLineEdit* target)
     } else {
         // The dialog never changes the current directory; being one object it
         // offers the file last chosen through any of the buttons.
+        if (!OpenDialog1)
+            createOpenDialog();
         if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty())
             chosen = OpenDialog1->selectedFiles().first();
     }
@@ -338,6 +347,14 @@ void TForm1::TabSheetHide(QWidget* page)
     const int index = ui.PageControl1->indexOf(page);
     page->setProperty("highlighted", false);
     ui.PageControl1->tabBar()->setTabTextColor(index, QColor());
+}
+
+void TForm1::TabSheet5Show()
+{
+    // The about picture is drawn when its page is first shown.
+    if (ui.Image1->pixmap().isNull())
+        ui.Image1->setPixmap(AboutPicture());
+    TabSheetShow(ui.TabSheet5);
 }
 
 bool TForm1::tabHighlighted(QWidget* page) const
@@ -517,13 +534,6 @@ void TForm1::TreeView1Click()
     ui.Memo2->setPlainText(Joined(view.lines));
     if (view.applyLook)
         applyTopicLook(topic);
-}
-
-// --- hotkeys ---------------------------------------------------------------------
-
-void TForm1::ApplicationEvents1Message(const Message& msg, bool& handled)
-{
-    guarded([&] { plivona::ApplicationEvents1Message(msg, handled, *this, commands, m_services); });
 }
 
 // --- tray --------------------------------------------------------------------------

@@ -1,9 +1,9 @@
 // The main window: the binding editor, the help and about pages, the bottom
-// button panel, the tray icon and the hotkey dispatcher.
+// button panel and the tray icon.  It shows and edits the bindings; the
+// hotkey controller it holds answers the presses.
 #pragma once
 
-#include "actions/Dispatcher.h"
-#include "actions/StandardCommands.h"
+#include "actions/HotkeyController.h"
 #include "app/platform/Services.h"
 #include "bindings/BindingFields.h"
 #include "bindings/TextFile.h"
@@ -61,36 +61,28 @@ public:
     void Minimize();
     void Restore();
 
-    // A message as the program's loop takes it.
-    void ApplicationEvents1Message(const Message& msg, bool& handled);
-
     // Whether the tab of `page` is drawn highlighted.
     bool tabHighlighted(QWidget* page) const;
 
     Ui::Form1 ui;
     Lines ConfigLines;
     HelpText HelpLines;
-    Registration registration;
-    StandardCommands commands;
+    HotkeyController hotkeys;
+    // The controller's registration, for the buttons and the tray.
+    Registration& registration;
     QSystemTrayIcon* TrayIcon1 = nullptr;
+    // Built on the first browse.
     QFileDialog* OpenDialog1 = nullptr;
 
     // Handlers, named after their controls and events.
-    void BitBtn1Click() { BrowseClick(ui.Edit1); }
-    void BitBtn2Click() { BrowseClick(ui.Edit2); }
-    void BitBtn3Click() { BrowseClick(ui.Edit3); }
-    void BitBtn4Click() { BrowseClick(ui.Edit4); }
-    void BitBtn9Click() { BrowseClick(ui.Edit9); }
-    void CheckBox1Click() { CheckBoxClick(ui.CheckBox1); }
-    void CheckBox2Click() { CheckBoxClick(ui.CheckBox2); }
-    void CheckBox3Click() { CheckBoxClick(ui.CheckBox3); }
-    void CheckBox4Click() { CheckBoxClick(ui.CheckBox4); }
-    void CheckBox5Click() { CheckBoxClick(ui.CheckBox5); }
+    // BitBtn1Click .. BitBtn4Click, BitBtn9Click and CheckBox1Click ..
+    // CheckBox5Click: the browse buttons and the switches named by the binding
+    // table run BrowseClick and CheckBoxClick for their own slot.
     void TabSheet1Show() { TabSheetShow(ui.TabSheet1); }
     void TabSheet2Show() { TabSheetShow(ui.TabSheet2); }
     void TabSheet3Show() { TabSheetShow(ui.TabSheet3); }
     void TabSheet4Show() { TabSheetShow(ui.TabSheet4); }
-    void TabSheet5Show() { TabSheetShow(ui.TabSheet5); }
+    void TabSheet5Show();
     void TabSheet1Hide() { TabSheetHide(ui.TabSheet1); }
     void TabSheet2Hide() { TabSheetHide(ui.TabSheet2); }
     void TabSheet3Hide() { TabSheetHide(ui.TabSheet3); }
@@ -122,8 +114,12 @@ private:
     void pageHandler(QWidget* page, bool shown);
 
     QWidget* control(std::string_view name) const;
-    void setupControls();
-    void setupTree();
+    void createFrame();
+    void createControls();
+    void createHelpTree();
+    void createTrayIcon();
+    void createPageHandlers();
+    void createOpenDialog();
     void applyTopicLook(int topic);
     std::string nowText() const;
     // Runs a handler; an error it raises is shown in the standard error box

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 
 using namespace plivona;
+
+// The unknown code is neither "no key" nor anything a backend accepts.
+static_assert(kUnknownCode != 0 && (kUnknownCode < 1 || kUnknownCode > 254));
 
 TEST(BindingTable, IdsFollowTheTwoRunsInRegistrationOrder)
 {
@@ -21,27 +23,6 @@ TEST(BindingTable, IdsFollowTheTwoRunsInRegistrationOrder)
     EXPECT_EQ(SlotById(367), SlotAt(Section::Open, 6));
     EXPECT_EQ(SlotById(160), nullptr);
     EXPECT_EQ(SlotById(0), nullptr);
-}
-
-TEST(BindingTable, EveryStoredFieldHasExactlyOneLineAndTheLineNamesItsControl)
-{
-    std::set<int> lines;
-    for (const auto& slot : kSlots) {
-        if (slot.section == Section::Info)
-            continue;
-        for (auto [line, control] : {std::pair{slot.modifierLine, slot.modifierField},
-                                     std::pair{slot.keyLine, slot.keyField},
-                                     std::pair{slot.targetLine, slot.targetField}}) {
-            EXPECT_TRUE(lines.insert(line).second) << "line " << line << " used twice";
-            EXPECT_EQ(kConfigLineControl[line], control) << "line " << line;
-        }
-    }
-    EXPECT_EQ(lines.size(), 48u);
-    EXPECT_EQ(*lines.begin(), 1);
-    EXPECT_EQ(*lines.rbegin(), 48);
-    // The switches are the last five stored lines.
-    for (int line = kFirstSwitchLine; line <= kLastSwitchLine; ++line)
-        EXPECT_EQ(SlotBySwitch(kConfigLineControl[line])->targetLine, line);
 }
 
 TEST(BindingTable, SectionsHoldTheirIndexesOnce)
@@ -101,9 +82,6 @@ TEST(KeyNameToCode, LookalikesAndOtherTablesMatchNothing)
         const int code = KeyNameToCode(c.name, c.kind);
         EXPECT_EQ(code, kUnknownCode) << "'" << c.name << "' kind " << c.kind;
     }
-    // The unknown code is neither "no key" nor anything a backend accepts.
-    EXPECT_NE(kUnknownCode, 0);
-    EXPECT_TRUE(kUnknownCode < 1 || kUnknownCode > 254);
 }
 
 TEST(KeyNameToCode, EveryOfferedNameTranslates)

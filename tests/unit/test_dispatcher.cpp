@@ -9,6 +9,24 @@ using plivona::test::MapFields;
 
 namespace {
 
+// The HotkeyId of the slot whose target is `field`, or whose action is `action`.
+std::uint32_t IdOf(std::string_view field)
+{
+    for (const auto& slot : kSlots)
+        if (slot.targetField == field)
+            return static_cast<std::uint32_t>(slot.hotkeyId);
+    ADD_FAILURE() << "no slot for " << field;
+    return 0;
+}
+std::uint32_t IdOf(Action action)
+{
+    for (const auto& slot : kSlots)
+        if (slot.action == action)
+            return static_cast<std::uint32_t>(slot.hotkeyId);
+    ADD_FAILURE() << "no slot runs action " << static_cast<int>(action);
+    return 0;
+}
+
 struct DispatcherTest : testing::Test {
     FakeServices services;
     MapFields fields;
@@ -25,50 +43,56 @@ struct DispatcherTest : testing::Test {
 
 } // namespace
 
-TEST_F(DispatcherTest, TargetIdsOpenTheirFieldsCurrentText)
+TEST_F(DispatcherTest, EveryTargetIdOpensItsOwnFieldsCurrentText)
 {
-    const std::pair<std::uint32_t, const char*> rows[] = {
-        {15, "Edit1"}, {31, "Edit2"}, {47, "Edit3"}, {63, "Edit4"}, {79, "Edit5"},   {95, "Edit6"},
-        {111, "Edit7"}, {127, "Edit8"}, {335, "Edit9"}, {351, "Edit10"}, {367, "Edit11"},
-    };
-    for (const auto& [id, edit] : rows)
-        fields.texts[edit] = std::string("target of ") + edit;
-    for (const auto& [id, edit] : rows) {
+    // Each launch and open field holds a text of its own, so a press that
+    // read another slot's field would open the wrong one.
+    int targets = 0;
+    for (const auto& slot : kSlots)
+        if (slot.action == Action::OpenTarget)
+            fields.texts[std::string(slot.targetField)] = "target of " + std::string(slot.targetField);
+    for (const auto& slot : kSlots) {
+        if (slot.action != Action::OpenTarget)
+            continue;
+        ++targets;
         services.calls.clear();
-        press(id);
+        press(static_cast<std::uint32_t>(slot.hotkeyId));
         EXPECT_EQ(services.calls,
-                  std::vector<std::string>{std::string("open target of ") + edit + "|open|1"})
-            << id;
+                  std::vector<std::string>{"open target of " + std::string(slot.targetField) + "|open|1"})
+            << slot.hotkeyId;
     }
+    EXPECT_EQ(targets, 11); // five launch and six open bindings
 }
 
 TEST_F(DispatcherTest, TargetTextGoesUnchangedAndEmptyOpensNothing)
 {
     fields.texts["Edit6"] = "   ";
-    press(95);
+    press(IdOf("Edit6"));
     fields.texts["Edit1"] = "";
-    press(15);
+    press(IdOf("Edit1"));
     fields.texts["Edit9"] = " /path with blanks/prog ; rm -rf x ";
-    press(335);
+    press(IdOf("Edit9"));
     EXPECT_EQ(services.calls, (std::vector<std::string>{
                                   "open    |open|1", "open  /path with blanks/prog ; rm -rf x |open|1"}));
 }
 
 TEST_F(DispatcherTest, CommandIdsRunTheirCommandAndOpenNothing)
 {
-    fields.texts["Edit1"] = "must not open";
-    const std::pair<std::uint32_t, std::vector<std::string>> rows[] = {
-        {143, {"layout 0 0"}},
-        {159, {"screensaver"}},
-        {271, {"privilege SeShutdownPrivilege", "exit 17"}},
-        {287, {"desktop sliv.scf"}},
-        {303, {"mci Set cdaudio door open wait"}},
-        {319, {"box Plivona (информация)|" + AuthorInfoBoxText()}},
+    for (const auto& slot : kSlots)
+        if (slot.action == Action::OpenTarget)
+            fields.texts[std::string(slot.targetField)] = "must not open";
+    const std::pair<Action, std::vector<std::string>> rows[] = {
+        {Action::ChangeKeyboardLayout, {"layout 0 0"}},
+        {Action::StartScreenSaver, {"screensaver"}},
+        {Action::ShutDownComputer, {"privilege SeShutdownPrivilege", "exit 17"}},
+        {Action::MinimizeAllWindows, {"desktop sliv.scf"}},
+        {Action::ToggleCdDoor, {"mci Set cdaudio door open wait"}},
+        {Action::ShowAuthorInfo, {"box Plivona (информация)|" + AuthorInfoBoxText()}},
     };
-    for (const auto& [id, expected] : rows) {
+    for (const auto& [action, expected] : rows) {
         services.calls.clear();
-        press(id);
-        EXPECT_EQ(services.calls, expected) << id;
+        press(IdOf(action));
+        EXPECT_EQ(services.calls, expected) << static_cast<int>(action);
     }
 }
 
@@ -78,8 +102,8 @@ TEST_F(DispatcherTest, UnknownIdsAndOtherMessagesDoNothing)
         fields.texts[edit] = "x";
     for (std::uint32_t id : {0u, 1u, 14u, 16u, 160u, 255u, 270u, 320u, 383u, 0xFFFFFFFFu, 0x1000Fu})
         press(id);
-    press(15, 0x0100); // a key message, not a hotkey notice
-    press(319, 0x0311);
+    press(IdOf("Edit1"), 0x0100); // a key message, not a hotkey notice
+    press(kInfoHotkeyId, 0x0311);
     EXPECT_TRUE(services.calls.empty());
     EXPECT_EQ(pane, "intro");
 }
@@ -88,7 +112,7 @@ TEST_F(DispatcherTest, CdDoorAlternatesWhateverTheDriveDid)
 {
     EXPECT_TRUE(commands.cdDoorClosed());
     for (int i = 0; i < 3; ++i)
-        press(303);
+        press(IdOf(Action::ToggleCdDoor));
     EXPECT_EQ(services.calls, (std::vector<std::string>{"mci Set cdaudio door open wait",
                                                         "mci Set cdaudio door closed wait",
                                                         "mci Set cdaudio door open wait"}));
@@ -103,7 +127,7 @@ TEST_F(DispatcherTest, AuthorInfoFillsThePaneOnlyAfterTheBoxIsClosed)
         EXPECT_EQ(box.owner, BoxOwner::Application);
         EXPECT_EQ(box.icon, BoxIcon::Information);
     };
-    press(319);
+    press(kInfoHotkeyId);
     EXPECT_EQ(paneWhileOpen, "intro");
     EXPECT_EQ(pane, AuthorInfoPaneText());
     EXPECT_NE(AuthorInfoBoxText(), AuthorInfoPaneText());
@@ -115,11 +139,11 @@ TEST_F(DispatcherTest, PressesWhileABoxIsOpenAreDropped)
     fields.texts["Edit5"] = "/tmp";
     services.whileBoxOpen = [this](const FakeServices::Box&) {
         EXPECT_TRUE(services.messageBoxOpen());
-        services.deliverHotkey(79);
+        services.deliverHotkey(IdOf("Edit5"));
     };
-    services.deliverHotkey(319); // opens the information box; 79 arrives meanwhile
+    services.deliverHotkey(kInfoHotkeyId); // opens the information box; Edit5's press arrives meanwhile
     EXPECT_FALSE(services.messageBoxOpen());
     EXPECT_TRUE(services.callsStartingWith("open").empty());
-    services.deliverHotkey(79); // after the box a press works again
+    services.deliverHotkey(IdOf("Edit5")); // after the box a press works again
     EXPECT_EQ(services.callsStartingWith("open"), std::vector<std::string>{"open /tmp|open|1"});
 }

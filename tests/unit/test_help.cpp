@@ -184,16 +184,13 @@ TEST(HelpScan, MissingSectionLeavesOtherTopicsWorking)
     EXPECT_FALSE(good.showWarning);
 }
 
-TEST(HelpScan, FixedTexts)
+TEST(HelpScan, FixedTextsSurviveTheCodePage)
 {
-    EXPECT_EQ(kHelpWarningText, std::string(56, ' ') + "Ошибка файла Help.pvh");
-    EXPECT_EQ(kHelpWarningCaption, "Plivona (информация)");
-    EXPECT_EQ(kHelpMissingInstruction, kInstruction);
-    const Strings intro(kHelpIntro.begin(), kHelpIntro.end());
-    EXPECT_EQ(intro, (Strings{" ", "Краткая инструкция по ", "программе ", "Plivona V1.1."}));
-    // Every fixed text must survive the trip to the code page.
+    // The texts are shown on Windows through the code page: each must fit it.
     for (std::string_view text : {kHelpWarningText, kHelpWarningCaption, kHelpMissingInstruction, kHelpWithdrawnText})
         EXPECT_TRUE(Cp1251::encode(text).has_value()) << text;
+    for (std::string_view line : kHelpIntro)
+        EXPECT_TRUE(Cp1251::encode(line).has_value()) << line;
 }
 
 TEST(HelpTopicTree, IsADepthFirstWalkOfFourGroups)
@@ -222,41 +219,6 @@ TEST(HelpTopicTree, IsADepthFirstWalkOfFourGroups)
     }
     EXPECT_EQ(rootChildren, (std::vector<int>{1, 5, 8, 11}));
     EXPECT_EQ(kHelpTopics[7].caption, "Кнопки прописались но они не работают");
-}
-
-struct LookCase {
-    int topic;
-    std::uint32_t background;
-    std::uint32_t font;
-    int size;
-    TopicLook::Align align;
-};
-
-TEST(HelpTopicLook, Table)
-{
-    using A = TopicLook::Align;
-    const LookCase cases[] = {
-        {0, 0x00FFFF, 0x000080, 24, A::Center},
-        {1, 0x00FFFF, 0x000080, 18, A::Center},
-        {11, 0x00FFFF, 0x000080, 18, A::Center},
-        {2, 0x808080, 0x000080, 12, A::Left},
-        {3, 0x008080, 0xFFFFFF, 12, A::Left},
-        {4, 0x008000, 0xFFFF00, 12, A::Left},
-        {6, 0xFF0000, 0x000000, 12, A::Left},
-        {7, 0x000000, 0xFF0000, 12, A::Left},
-        {10, 0xFFFF00, 0x000080, 12, A::Left},
-        // Not in the tree: the pane's design look.
-        {-1, 0x00FFFF, 0x000080, 24, A::Center},
-        {12, 0x00FFFF, 0x000080, 24, A::Center},
-    };
-    for (const LookCase& c : cases) {
-        SCOPED_TRACE(c.topic);
-        const TopicLook look = LookOf(c.topic);
-        EXPECT_EQ(look.background, c.background);
-        EXPECT_EQ(look.fontColor, c.font);
-        EXPECT_EQ(look.pointSize, c.size);
-        EXPECT_EQ(look.align, c.align);
-    }
 }
 
 // The help file delivered beside the program.

@@ -167,19 +167,32 @@ TEST_F(RegistrationTest, UnknownNameIsRefusedNotRegisteredAsNoKey)
     EXPECT_FALSE(registration.slotOk()[3]);
 }
 
-TEST_F(RegistrationTest, UnregisterWithdrawsEveryIdInFixedOrderEvenWhenOff)
+TEST_F(RegistrationTest, UnregisterWithdrawsEveryIdInRegistrationOrderEvenWhenOff)
 {
     registration.UnregisterAll(true);
-    EXPECT_EQ(services.callsStartingWith("unregister").size(), 17u);
-    std::vector<std::string> expected;
-    for (int id : {15, 31, 47, 63, 79, 95, 111, 127, 143, 159, 271, 287, 303, 319, 335, 351, 367})
-        expected.push_back("unregister " + std::to_string(id));
-    EXPECT_EQ(services.callsStartingWith("unregister"), expected);
+    const std::vector<std::string> withdrawn = services.callsStartingWith("unregister");
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "  Кнопки отключены!  ");
     EXPECT_EQ(services.boxes[0].caption, "  Plivona");
 
+    // With every binding on, registration names all seventeen ids once each,
+    // in the order in which they were withdrawn.
+    char key = 'A';
+    for (const auto& slot : kSlots) {
+        if (slot.section == Section::Info)
+            continue;
+        fields.texts[std::string(slot.modifierField)] = "Ctrl";
+        fields.texts[std::string(slot.keyField)] = std::string(1, key++);
+        if (slot.section == Section::Command)
+            fields.checks[std::string(slot.targetField)] = true;
+    }
     ASSERT_TRUE(registration.RegisterAll(false));
+    std::vector<std::string> registeredIds;
+    for (const std::string& call : services.callsStartingWith("register "))
+        registeredIds.push_back("unregister " + call.substr(9, call.find(' ', 9) - 9));
+    EXPECT_EQ(registeredIds.size(), 17u);
+    EXPECT_EQ(withdrawn, registeredIds);
+
     const auto slotOk = registration.slotOk();
     registration.UnregisterAll(false);
     EXPECT_FALSE(registration.hotkeysActive());

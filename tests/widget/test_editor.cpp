@@ -5,6 +5,7 @@
 #include "ui/TForm3.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLocale>
 #include <QTest>
@@ -129,17 +130,33 @@ TEST_F(EditorTest, BrowseFillsThePathAndCancelChangesNothing)
 
 TEST_F(EditorTest, OpenDialogAsDesignedAndCancelledForReal)
 {
-    QFileDialog* dialog = form->OpenDialog1;
-    EXPECT_EQ(dialog->windowTitle(), "Выбор программы");
-    EXPECT_EQ(dialog->nameFilters(),
-              QStringList({"Программы *.exe, *.com, *.bat (*.exe *.com *.bat)", "Все (*.*) (*)"}));
-    EXPECT_TRUE(dialog->selectedNameFilter().startsWith("Программы *.exe, *.com, *.bat"));
-
+    // The dialog is built by the first "Обзор" and serves every button after it.
+    EXPECT_EQ(form->OpenDialog1, nullptr);
     const auto cwd = std::filesystem::current_path();
-    dialog->setDirectory(QStringLiteral("/usr"));
-    QTimer::singleShot(50, dialog, &QDialog::reject);
+    QFileDialog* shown = nullptr;
+    const auto cancelWhenShown = [&] {
+        QTimer::singleShot(50, [&] {
+            shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            shown->reject();
+        });
+    };
+    cancelWhenShown();
     form->ui.BitBtn1->click();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, form->OpenDialog1);
+    EXPECT_EQ(shown->windowTitle(), "Выбор программы");
+    EXPECT_EQ(shown->nameFilters(),
+              QStringList({"Программы *.exe, *.com, *.bat (*.exe *.com *.bat)", "Все (*.*) (*)"}));
+    EXPECT_TRUE(shown->selectedNameFilter().startsWith("Программы *.exe, *.com, *.bat"));
     EXPECT_EQ(field("Edit1"), "/usr/bin/true");
+
+    QFileDialog* first = shown;
+    shown = nullptr;
+    cancelWhenShown();
+    form->ui.BitBtn9->click();
+    EXPECT_EQ(shown, first);
+    EXPECT_EQ(field("Edit9"), "");
     EXPECT_EQ(std::filesystem::current_path(), cwd);
 }
 

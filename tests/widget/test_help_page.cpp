@@ -82,10 +82,19 @@ TEST_F(HelpPageTest, TreeHoldsTheTwelveTopicsCollapsed)
 
 TEST_F(HelpPageTest, ClickShowsTheSectionInItsLook)
 {
-    for (int topic : {0, 3, 7, 11}) {
+    // Background, letters, point size and alignment as the pane shows them.
+    using A = TopicLook::Align;
+    const std::pair<int, TopicLook> cases[] = {
+        {0, {0x00FFFF, 0x000080, 24, A::Center}},  {1, {0x00FFFF, 0x000080, 18, A::Center}},
+        {11, {0x00FFFF, 0x000080, 18, A::Center}}, {2, {0x808080, 0x000080, 12, A::Left}},
+        {3, {0x008080, 0xFFFFFF, 12, A::Left}},    {4, {0x008000, 0xFFFF00, 12, A::Left}},
+        {6, {0xFF0000, 0x000000, 12, A::Left}},    {7, {0x000000, 0xFF0000, 12, A::Left}},
+        {10, {0xFFFF00, 0x000080, 12, A::Left}},
+    };
+    for (const auto& [topic, expected] : cases) {
         click(topic);
         EXPECT_EQ(pane(), QStringLiteral("Тема %1\nвторая строка").arg(topic));
-        EXPECT_EQ(look(), LookOf(topic)) << topic;
+        EXPECT_EQ(look(), expected) << topic;
     }
 }
 
@@ -134,8 +143,10 @@ TEST_F(HelpPageTest, AboutPageAndItsMailLink)
     EXPECT_EQ(form->ui.BitBtn10->text(), " Мыло.");
     EXPECT_EQ(form->ui.BitBtn10->geometry(), QRect(627, 188, 90, 26));
     EXPECT_EQ(form->ui.Image1->geometry(), QRect(30, 4, 705, 254));
-    EXPECT_FALSE(form->ui.Image1->pixmap().isNull());
+    // The picture is drawn when the page is first shown.
+    EXPECT_TRUE(form->ui.Image1->pixmap().isNull());
     form->ui.PageControl1->setCurrentWidget(form->ui.TabSheet5);
+    EXPECT_EQ(form->ui.Image1->pixmap().size(), QSize(706, 253));
     form->ui.BitBtn10->click();
     EXPECT_EQ(services.calls.back(), "open mailto:plivona@example.org?subject=Контакт:<1/1>||1");
     EXPECT_EQ(form->ui.PageControl1->currentWidget(), form->ui.TabSheet5);
