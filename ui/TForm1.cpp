@@ -4,6 +4,7 @@
 #include "help/Contact.h"
 #include "help/TopicLook.h"
 #include "ui/Clock.h"
+#include "ui/NameField.h"
 #include "ui/Pictures.h"
 
 #include <QAbstractItemView>
@@ -127,22 +128,16 @@ void TForm1::setupControls()
     for (auto [box, handler] : switches)
         connect(box, &QCheckBox::toggled, this, handler);
 
+    // The name fields keep to their offered names themselves (NameField).
     for (int n = 1; n <= 32; ++n) {
-        auto* field = findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(n));
-        field->installEventFilter(this);
-        if (field->lineEdit())
-            field->lineEdit()->installEventFilter(this);
-        m_acceptedName.insert(field, field->currentText());
-        // A name picked from the list is the field's value from now on.
-        connect(field, &QComboBox::currentIndexChanged, this, [this, field](int index) {
-            if (index >= 0)
-                m_acceptedName.insert(field, field->itemText(index));
-        });
+        auto* field = findChild<NameField*>(QStringLiteral("ComboBox%1").arg(n));
+        connect(field, &NameField::keyReleased, this,
+                [this, field] { guarded([this, field] { ComboBoxKeyUp(field); }); });
     }
     // Enter and Escape on the fields, the switches, the tab control and the buttons.
     for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QPushButton*>(w) ||
-            qobject_cast<QTabBar*>(w) || w == ui.PageControl1)
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) ||
+            qobject_cast<QPushButton*>(w) || qobject_cast<QTabBar*>(w) || w == ui.PageControl1)
             w->installEventFilter(this);
 
     connect(ui.PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
@@ -253,11 +248,8 @@ void TForm1::setText(std::string_view name, const std::string& value)
 {
     QWidget* w = control(name);
     const QString text = QString::fromStdString(value);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        combo->setCurrentIndex(index);
-        combo->setEditText(text);
-        m_acceptedName.insert(combo, text);
+    if (auto* field = qobject_cast<NameField*>(w)) {
+        field->setName(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(text);
     }
@@ -347,59 +339,10 @@ bool TForm1::tabHighlighted(QWidget* page) const
 
 void TForm1::ComboBoxKeyUp(QComboBox* field)
 {
-    // A key release touches no other field.  Text typed into this one that is
-    // not an offered name falls back to the field's last name.
-    const QString current = field->currentText();
-    if (field->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
-        return;
-    const QString accepted = m_acceptedName.value(field);
-    if (current != accepted)
-        field->setEditText(accepted);
-}
-
-bool TForm1::handleNameFieldKey(QComboBox* field, QKeyEvent* event)
-{
-    const int key = event->key();
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_F4:
-        return false;
-    default:
-        break;
-    }
-    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
-        return false;
-    const QString typed = event->text();
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && !typed.isEmpty() && typed.at(0).isPrint() && !typed.at(0).isSpace()) {
-        // The first letter selects the next name that begins with it.
-        const int count = field->count();
-        for (int step = 1; step <= count; ++step) {
-            const int index = (field->currentIndex() + step + count) % count;
-            if (field->itemText(index).startsWith(typed.at(0), Qt::CaseInsensitive)) {
-                field->setCurrentIndex(index);
-                field->setEditText(field->itemText(index));
-                break;
-            }
-        }
-        return true;
-    }
-    // Everything else that would edit the text (Backspace, Delete, paste,
-    // cut, undo, blanks) is ignored: only offered names come from the keyboard.
-    return true;
+    // A key release touches no other field.  Text in this one that is not an
+    // offered name falls back to the field's last name.
+    if (auto* nameField = qobject_cast<NameField*>(field))
+        nameField->restoreName();
 }
 
 bool TForm1::handleEnterEscape(QObject* watched, QKeyEvent* event)
@@ -430,26 +373,14 @@ bool TForm1::handleEnterEscape(QObject* watched, QKeyEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    auto* keyEvent = static_cast<QKeyEvent*>(event);
-    QComboBox* field = qobject_cast<QComboBox*>(watched);
-    if (!field && watched->parent())
-        if (auto* combo = qobject_cast<QComboBox*>(watched->parent()); combo && combo->lineEdit() == watched)
-            field = combo;
-
-    if (event->type() == QEvent::KeyRelease) {
-        if (field && watched == field->lineEdit())
-            guarded([this, field] { ComboBoxKeyUp(field); });
+    // A name field's edit line is never the focus widget: the field itself
+    // takes the keys, so they are seen there, once.
+    if (auto* combo = qobject_cast<QComboBox*>(watched->parent()); combo && combo->lineEdit() == watched)
         return QWidget::eventFilter(watched, event);
-    }
-    // A combo box and its edit line both see the key; act once, at the edit line.
-    if (field && watched == field && field->lineEdit())
-        return QWidget::eventFilter(watched, event);
-    if (handleEnterEscape(watched, keyEvent))
+    if (handleEnterEscape(watched, static_cast<QKeyEvent*>(event)))
         return true;
-    if (field)
-        return handleNameFieldKey(field, keyEvent);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -129,7 +129,6 @@ private:
     // Runs a handler; an error it raises is shown in the standard error box
     // and the program goes on.
     void guarded(const std::function<void()>& handler);
-    bool handleNameFieldKey(QComboBox* field, QKeyEvent* event);
     bool handleEnterEscape(QObject* watched, QKeyEvent* event);
 
     Services& m_services;
@@ -137,9 +136,6 @@ private:
     std::function<QDateTime()> m_now;
     std::function<std::optional<QString>()> m_browse;
     QHash<QString, QWidget*> m_controls;
-    // The last offered name (or loaded value) of each name field: typed text
-    // that is not an offered name falls back to it.
-    QHash<QComboBox*, QString> m_acceptedName;
     QWidget* m_currentPage = nullptr;
 };
 

@@ -5,6 +5,8 @@
 #include "ui/TForm3.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QLocale>
 #include <QTest>
@@ -26,6 +28,31 @@ protected:
         services.boxes.clear();
     }
     std::string savedFile() { return dir.read("Config.pv"); }
+
+    // Shows the editor as the active window.
+    void showActive()
+    {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // Clicks into `field` as a user does (on its page, on its edit line) and
+    // returns the widget that has the keyboard focus then.
+    QWidget* clickInto(QComboBox* field)
+    {
+        QTabWidget* pages = form->ui.PageControl1;
+        for (QWidget* w = field; w; w = w->parentWidget())
+            if (pages->indexOf(w) >= 0)
+                pages->setCurrentWidget(w);
+        QTest::mouseClick(field->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        return QApplication::focusWidget();
+    }
+    // Presses and releases keys where the keyboard sends them.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    void type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 };
 
 } // namespace
@@ -154,11 +181,13 @@ TEST_F(EditorTest, EnterAppliesAndEscapeEnds)
     QWidget mainWindow;
     mainWindow.show();
     form->setMainWindow(&mainWindow);
-    form->show();
+    showActive();
     QTest::keyClick(form->ui.Edit6, Qt::Key_Return);
     EXPECT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes.at(0).text, " Кнопки успешно установленны! ");
-    QTest::keyClick(combo(3)->lineEdit(), Qt::Key_Enter);
+    ASSERT_EQ(clickInto(combo(3)), combo(3));
+    type(Qt::Key_Enter);
+    EXPECT_EQ(services.boxes.size(), 2u);
     QTest::keyClick(form->ui.CheckBox4, Qt::Key_Return);
     EXPECT_EQ(services.boxes.size(), 3u);
     // Enter with Shift does nothing; on a button it clicks that button.
@@ -168,68 +197,141 @@ TEST_F(EditorTest, EnterAppliesAndEscapeEnds)
     EXPECT_EQ(services.boxes.back().text, "  Кнопки отключены!  ");
     EXPECT_TRUE(mainWindow.isVisible());
 
-    QTest::keyClick(combo(24)->lineEdit(), Qt::Key_Escape);
+    ASSERT_EQ(clickInto(combo(24)), combo(24));
+    type(Qt::Key_Escape);
     EXPECT_FALSE(mainWindow.isVisible());
 }
 
 TEST_F(EditorTest, EnterWithAnOpenListOnlyClosesIt)
 {
-    form->show();
+    showActive();
     QComboBox* field = combo(4);
-    field->showPopup();
+    ASSERT_EQ(clickInto(field), field);
+    type(Qt::Key_F4);
     ASSERT_TRUE(field->view()->isVisible());
-    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    type(Qt::Key_Return);
     EXPECT_TRUE(services.boxes.empty());
+    EXPECT_FALSE(field->view()->isVisible());
 }
 
 TEST_F(EditorTest, KeyReleaseInANameFieldTouchesNoOtherField)
 {
-    form->show();
+    showActive();
     combo(3)->setCurrentIndex(1); // "Ctrl", picked with the mouse
     form->ui.Edit6->setText("typed target");
     form->ui.Edit9->setText("/browsed/path");
     form->ui.CheckBox2->click();
-    for (int key : {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Right})
-        QTest::keyClick(combo(7)->lineEdit(), static_cast<Qt::Key>(key));
+    ASSERT_EQ(clickInto(combo(7)), combo(7));
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Tab})
+        type(key);
+    EXPECT_EQ(field("ComboBox7"), "Ctrl");
     EXPECT_EQ(field("ComboBox3"), "Ctrl");
     EXPECT_EQ(field("Edit6"), "typed target");
     EXPECT_EQ(field("Edit9"), "/browsed/path");
     EXPECT_TRUE(form->checked("CheckBox2"));
 }
 
+// Keys as a real keyboard sends them: to the focus widget, which for an
+// editable drop-down list is the list itself, not its edit line.
 TEST_F(EditorTest, NameFieldsTakeOnlyOfferedNamesFromTheKeyboard)
 {
-    form->show();
+    showActive();
     QComboBox* key = combo(8); // "Нет" from the file
-    QLineEdit* line = key->lineEdit();
-    QTest::keyClicks(line, "f");
+    ASSERT_EQ(clickInto(key), key);
+    type("f");
     EXPECT_EQ(key->currentText(), "F");
-    QTest::keyClick(line, Qt::Key_F);
+    type(Qt::Key_F);
     EXPECT_EQ(key->currentText(), "F1");
-    QTest::keyClick(line, Qt::Key_F);
+    type(Qt::Key_F, Qt::ShiftModifier);
     EXPECT_EQ(key->currentText(), "F2");
-    QTest::keyClick(line, Qt::Key_Backspace);
-    QTest::keyClick(line, Qt::Key_Space);
-    QTest::keyClicks(line, "1");
-    EXPECT_EQ(key->currentText(), "F2");
-    QTest::keyClick(line, Qt::Key_Down);
+    // Nothing else writes into the field.
+    QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } editing[] = {
+        {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier},
+        {Qt::Key_Space, Qt::NoModifier},     {Qt::Key_1, Qt::NoModifier},
+        {Qt::Key_V, Qt::ControlModifier},    {Qt::Key_Insert, Qt::ShiftModifier},
+        {Qt::Key_X, Qt::ControlModifier},    {Qt::Key_Z, Qt::ControlModifier},
+        {Qt::Key_Home, Qt::NoModifier},      {Qt::Key_Backspace, Qt::NoModifier},
+        {Qt::Key_F, Qt::AltModifier},
+    };
+    for (const auto& e : editing) {
+        type(e.key, e.modifiers);
+        EXPECT_EQ(key->currentText(), "F2") << e.key;
+    }
+    type(Qt::Key_Down);
     EXPECT_EQ(key->currentText(), "F3");
-    // Text put in from outside the keyboard is undone at the next key release.
-    line->setText("F2x");
-    QTest::keyClick(line, Qt::Key_Shift);
-    EXPECT_EQ(key->currentText(), "F3");
+    type(Qt::Key_Up);
+    type(Qt::Key_Up);
+    EXPECT_EQ(key->currentText(), "F1");
+
+    // The report of issue: "c", "c", Backspace in a modifier field that
+    // shows "Нет", and ten "f" in a key field.
+    ASSERT_EQ(clickInto(combo(7)), combo(7));
+    type("cc");
+    type(Qt::Key_Backspace);
+    EXPECT_EQ(combo(7)->currentText(), "Ctrl");
+    type("s");
+    EXPECT_EQ(combo(7)->currentText(), "Shift");
+    type("s");
+    EXPECT_EQ(combo(7)->currentText(), "Shift+Alt");
+    form->setText("ComboBox8", "Нет");
+    ASSERT_EQ(clickInto(key), key);
+    type("ffffffffff");
+    EXPECT_EQ(key->currentText(), "F9");
+
+    // What the keyboard put in is what the apply sequence registers and saves.
+    form->ui.BitBtn5->click();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, " Кнопки успешно установленны! ");
+    const auto saved = LoadLines(dir.file("Config.pv"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)[7], "Shift+Alt");
+    EXPECT_EQ((*saved)[8], "F9");
+    EXPECT_EQ(services.registered.at(63), std::make_pair(5u, 0x78));
+}
+
+TEST_F(EditorTest, TabbingIntoANameFieldThenTypingChangesOnlyThatField)
+{
+    showActive();
+    ASSERT_EQ(clickInto(combo(9)), combo(9));
+    const QString before = combo(9)->currentText();
+    type(Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, combo(9));
+    auto* nextField = qobject_cast<QComboBox*>(next);
+    ASSERT_NE(nextField, nullptr) << next->objectName().toStdString();
+    type("k");
+    EXPECT_EQ(nextField->currentText(), "K");
+    EXPECT_EQ(combo(9)->currentText(), before);
+}
+
+TEST_F(EditorTest, TextPastedWithTheMouseFallsBackAtTheNextKeyRelease)
+{
+    showActive();
+    QComboBox* key = combo(8);
+    ASSERT_EQ(clickInto(key), key);
+    type(Qt::Key_Down); // "A"
+    key->lineEdit()->setText("A-pasted");
+    type(Qt::Key_Shift);
+    EXPECT_EQ(key->currentText(), "A");
 }
 
 TEST_F(EditorTest, ValueFromTheFileOutsideTheListStaysUntilAnotherNameIsPicked)
 {
     form->setText("ComboBox5", "Ctrl+Shift+Alt");
-    form->show();
-    QTest::keyClick(combo(5)->lineEdit(), Qt::Key_Left);
-    QTest::keyClick(combo(6)->lineEdit(), Qt::Key_Down);
+    showActive();
+    ASSERT_EQ(clickInto(combo(5)), combo(5));
+    type(Qt::Key_Left);
+    ASSERT_EQ(clickInto(combo(6)), combo(6));
+    type(Qt::Key_Down);
     EXPECT_EQ(field("ComboBox5"), "Ctrl+Shift+Alt");
     const Lines lines = BuildConfigLines(*form);
     EXPECT_EQ(lines[5], "Ctrl+Shift+Alt");
-    QTest::keyClick(combo(5)->lineEdit(), Qt::Key_S);
+    ASSERT_EQ(clickInto(combo(5)), combo(5));
+    type(Qt::Key_S);
     EXPECT_EQ(field("ComboBox5"), "Shift");
 }
 
