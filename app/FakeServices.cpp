@@ -69,6 +69,11 @@ void FakeServices::showMessageBox(const std::string& text, const std::string& ca
         whileBoxOpen(boxes.back());
 }
 
+void FakeServices::leaveShowDesktop()
+{
+    calls.push_back("desktop leave");
+}
+
 std::vector<std::string> FakeServices::callsStartingWith(const std::string& prefix) const
 {
     std::vector<std::string> out;

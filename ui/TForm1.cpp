@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -195,8 +196,13 @@ void TForm1::FormCreate()
         ui.Memo1->setPlainText(Joined(ConfigLines));
 
         const auto help = ReadFileBytes("pv11.pvh");
-        if (!help)
+        if (!help) {
+            // Without help the start-up stops here and registers nothing, but
+            // the loaded bindings go into the controls all the same: the next
+            // "Прописать кнопки" saves them instead of empty fields.
+            ApplyConfig(ConfigLines, *this);
             throw std::runtime_error("Cannot open file pv11.pvh");
+        }
         HelpLines = HelpText::FromFileBytes(*help);
         ui.Memo3->setPlainText(QString::fromStdString(HelpLines.whole));
 
@@ -491,15 +497,34 @@ void TForm1::TrayActivated(QSystemTrayIcon::ActivationReason reason)
     });
 }
 
+bool TForm1::trayAvailable() const
+{
+    return m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void TForm1::Minimize()
 {
     // The editor leaves the screen and the taskbar; only the tray icon stays.
     // Boxes and dialogs that wait for the user stay where they are.
-    hide();
+    if (trayAvailable()) {
+        hide();
+        return;
+    }
+    // No notification area (a bare window manager, a desktop without a tray
+    // extension): hidden, the editor could not be reached again, so it waits
+    // minimised on the taskbar.  A tray that appears later gets the icon, and
+    // from then on the editor goes there.
+    showMinimized();
 }
 
 void TForm1::Restore()
 {
+    // After "show the desktop" the window manager keeps the editor unmapped
+    // while it still counts as shown here: end that mode, and map the editor
+    // anew when it is not on the screen.
+    m_services.leaveShowDesktop();
+    if (isVisible() && windowHandle() && !windowHandle()->isExposed())
+        hide();
     // The editor comes back in front, also after it was closed from outside.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -510,9 +535,13 @@ void TForm1::Restore()
 void TForm1::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // Minimised from the taskbar or by the window manager: go to the tray.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+    // Minimised from the taskbar or by the window manager: go to the tray,
+    // when there is one.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) &&
+        trayAvailable())
         QTimer::singleShot(0, this, [this] {
+            if (!(windowState() & Qt::WindowMinimized) || !trayAvailable())
+                return;
             setWindowState(windowState() & ~Qt::WindowMinimized);
             Minimize();
         });

@@ -387,6 +387,61 @@ TEST_F(EditorTest, MinimizeLeavesOnlyTheTrayAndRestoreBringsBack)
     EXPECT_FALSE(form->windowState() & Qt::WindowMinimized);
 }
 
+// A desktop without a notification area: hiding the editor would leave
+// nothing on the screen to bring it back with.
+TEST_F(EditorTest, WithoutATrayMinimizeLeavesTheEditorOnTheTaskbar)
+{
+    trayAvailable = false;
+    TForm2 splash;
+    splash.Timer1->stop();
+    splash.setForm1(form.get());
+    splash.show();
+    for (int tick = 0; tick < 4; ++tick)
+        splash.Timer1Timer();
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isMinimized());
+
+    form->Restore();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+    form->ui.BitBtn6->click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isMinimized());
+    form->Restore();
+    // Minimised by the window manager it stays minimised.
+    form->setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isMinimized());
+
+    // A tray that comes later takes the editor again.
+    trayAvailable = true;
+    form->Restore();
+    form->ui.BitBtn6->click();
+    EXPECT_FALSE(form->isVisible());
+    form->Restore();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+}
+
+// "Свернуть все" leaves the desktop shown, and the window manager keeps the
+// editor off the screen while that lasts: a left click on the tray ends it.
+TEST_F(EditorTest, RestoreLeavesShowDesktopBeforeShowingTheEditor)
+{
+    form->setText("ComboBox12", "Shift+Ctr");
+    form->setText("ComboBox17", "D");
+    form->ui.CheckBox4->setChecked(true);
+    form->registration.UnregisterAll(false);
+    ASSERT_TRUE(form->registration.RegisterAll(false));
+    form->show();
+    services.calls.clear();
+    services.deliverHotkey(287);
+    form->TrayActivated(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"desktop sliv.scf", "desktop leave"}));
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(EditorTest, SplashTicksAndTitleClock)
 {
     TForm2 splash;
