@@ -1,6 +1,8 @@
 #include "Fixture.h"
 
 #include "bindings/Config.h"
+#include "registration/Report.h"
+#include "ui/Clock.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 
@@ -9,6 +11,12 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -494,6 +502,45 @@ TEST_F(EditorTest, EndingWhileTheSplashShowsLeavesTheEditorAlone)
     splash.show();
     splash.hide(); // the editor is gone: nothing to touch
     EXPECT_EQ(splash.splashTicks, 2);
+}
+
+// The longest report the window can get: the widest names in every row,
+// every binding refused, a late date and the line saying that error.pvo
+// could not be written.
+TEST_F(EditorTest, ReportWindowShowsEveryLineOfTheLongestReport)
+{
+    TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
+    for (const auto& slot : kSlots) {
+        if (slot.section == Section::Info)
+            continue;
+        form->setText(slot.modifierField, "Shift+Alt");
+        form->setText(slot.keyField, "F10");
+    }
+    const std::array<bool, kSlotCount> refused{};
+    const QDateTime late(QDate(2026, 12, 28), QTime(23, 58, 58));
+    Lines report = ComposeCheckReport(*form, refused, DateTimeToStr(late).toStdString(), 0xFFFFFFFFu);
+    report.push_back(ReportFileFailedLine());
+    ASSERT_EQ(report.size(), 33u);
+    window.setReportLines(report);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QPlainTextEdit* memo = window.ui.Memo1;
+    EXPECT_EQ(memo->geometry(), QRect(1, 0, 309, 531));
+    EXPECT_EQ(memo->font().pixelSize(), 13);
+    auto* layout = memo->document()->documentLayout();
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block); // lays the block out
+        EXPECT_EQ(block.layout()->lineCount(), 1) << "wrapped: " << block.text().toStdString();
+    }
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << "lines below the window's edge";
+
+    // What still cannot fit wraps, and a scroll bar reaches it.
+    report.push_back(std::string(200, 'W'));
+    window.setReportLines(report);
+    QCoreApplication::processEvents();
+    EXPECT_GT(memo->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(memo->verticalScrollBar()->isVisible());
 }
 
 TEST_F(EditorTest, ReportWindowButtons)
