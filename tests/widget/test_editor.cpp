@@ -2,7 +2,6 @@
 
 #include "bindings/Config.h"
 #include "registration/Report.h"
-#include "ui/Clock.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 
@@ -505,8 +504,8 @@ TEST_F(EditorTest, EndingWhileTheSplashShowsLeavesTheEditorAlone)
 }
 
 // The longest report the window can get: the widest names in every row,
-// every binding refused, a late date and the line saying that error.pvo
-// could not be written.
+// every binding refused, a wide date in the Russian format and the line
+// saying that error.pvo could not be written.
 TEST_F(EditorTest, ReportWindowShowsEveryLineOfTheLongestReport)
 {
     TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
@@ -517,13 +516,13 @@ TEST_F(EditorTest, ReportWindowShowsEveryLineOfTheLongestReport)
         form->setText(slot.keyField, "F10");
     }
     const std::array<bool, kSlotCount> refused{};
-    const QDateTime late(QDate(2026, 12, 28), QTime(23, 58, 58));
-    Lines report = ComposeCheckReport(*form, refused, DateTimeToStr(late).toStdString(), 0xFFFFFFFFu);
+    Lines report = ComposeCheckReport(*form, refused, "28.12.2026 23:58:58", 0xFFFFFFFFu);
     report.push_back(ReportFileFailedLine());
     ASSERT_EQ(report.size(), 33u);
     window.setReportLines(report);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
 
     QPlainTextEdit* memo = window.ui.Memo1;
     EXPECT_EQ(memo->geometry(), QRect(1, 0, 309, 531));
