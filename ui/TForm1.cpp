@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,10 +175,18 @@ void TForm1::setupTree()
         QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(ui.TreeView1)
                                                 : new QTreeWidgetItem(nodes.value(node.parent));
         item->setText(0, Q(node.caption));
+        item->setToolTip(0, Q(node.caption));
         item->setData(0, kTopicRole, node.topic);
         nodes.insert(node.topic, item);
     }
     ui.TreeView1->collapseAll();
+    // Every caption shows whole: the column takes the width of the widest
+    // caption on display, and a horizontal scroll bar reaches what goes past
+    // the tree's edge.
+    ui.TreeView1->header()->setStretchLastSection(false);
+    ui.TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ui.TreeView1->setTextElideMode(Qt::ElideNone);
+    ui.TreeView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(ui.TreeView1, &QTreeWidget::itemClicked, this,
             [this] { guarded([this] { TreeView1Click(); }); });
 }
