@@ -189,7 +189,10 @@ TEST_F(EditorTest, EnterAppliesAndEscapeEnds)
     mainWindow.show();
     form->setMainWindow(&mainWindow);
     showActive();
-    QTest::keyClick(form->ui.Edit6, Qt::Key_Return);
+    form->ui.PageControl1->setCurrentWidget(form->ui.TabSheet3);
+    QTest::mouseClick(form->ui.Edit6, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), form->ui.Edit6);
+    type(Qt::Key_Return);
     EXPECT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes.at(0).text, " Кнопки успешно установленны! ");
     ASSERT_EQ(clickInto(combo(3)), combo(3));
@@ -198,7 +201,9 @@ TEST_F(EditorTest, EnterAppliesAndEscapeEnds)
     QTest::keyClick(form->ui.CheckBox4, Qt::Key_Return);
     EXPECT_EQ(services.boxes.size(), 3u);
     // Enter with Shift does nothing; on a button it clicks that button.
-    QTest::keyClick(form->ui.Edit6, Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(clickInto(combo(20)), combo(20));
+    type(Qt::Key_Tab); // on to the next field of the row
+    type(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(services.boxes.size(), 3u);
     QTest::keyClick(form->ui.BitBtn8, Qt::Key_Return);
     EXPECT_EQ(services.boxes.back().text, "  Кнопки отключены!  ");
