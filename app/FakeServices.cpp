@@ -58,6 +58,7 @@ void FakeServices::mciSendString(const std::string& command)
 void FakeServices::showDesktop(const std::string& shellCommandFile)
 {
     calls.push_back("desktop " + shellCommandFile);
+    showingDesktop = true;
 }
 
 void FakeServices::showMessageBox(const std::string& text, const std::string& caption,
@@ -69,9 +70,12 @@ void FakeServices::showMessageBox(const std::string& text, const std::string& ca
         whileBoxOpen(boxes.back());
 }
 
-void FakeServices::leaveShowDesktop()
+bool FakeServices::leaveShowDesktop()
 {
     calls.push_back("desktop leave");
+    const bool wasShowing = showingDesktop;
+    showingDesktop = false;
+    return wasShowing;
 }
 
 std::vector<std::string> FakeServices::callsStartingWith(const std::string& prefix) const

@@ -116,7 +116,8 @@ public:
     virtual void showDesktop(const std::string& shellCommandFile) = 0;
     // Ends the desktop's "show the desktop" mode when it is on, so that the
     // windows it took off the screen can come back; nothing otherwise.
-    virtual void leaveShowDesktop() = 0;
+    // Returns whether the mode was on.
+    virtual bool leaveShowDesktop() = 0;
 
     // --- system ------------------------------------------------------------
     // The operating system's 32-bit version value.

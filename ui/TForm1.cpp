@@ -24,12 +24,16 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace plivona {
 namespace {
 
 constexpr int kTopicRole = Qt::UserRole;
+// How long the window manager gets to bring back the windows that "show the
+// desktop" took off the screen.
+constexpr std::chrono::milliseconds kWindowManagerTurn{500};
 
 QString Q(std::string_view text)
 {
@@ -530,10 +534,24 @@ void TForm1::Restore()
 {
     // After "show the desktop" the window manager keeps the editor unmapped
     // while it still counts as shown here: end that mode, and map the editor
-    // anew when it is not on the screen.
-    m_services.leaveShowDesktop();
-    if (isVisible() && windowHandle() && !windowHandle()->isExposed())
-        hide();
+    // anew when it is not on the screen.  Ending the mode, the window manager
+    // brings back what it took away itself; unmapping the editor at the same
+    // time would race with it, so that is left for when it has not done so.
+    const bool desktopWasShown = m_services.leaveShowDesktop();
+    const auto offScreen = [this] { return isVisible() && windowHandle() && !windowHandle()->isExposed(); };
+    if (offScreen()) {
+        if (desktopWasShown)
+            QTimer::singleShot(kWindowManagerTurn, this, [this, offScreen] {
+                if (!offScreen())
+                    return;
+                hide();
+                show();
+                raise();
+                activateWindow();
+            });
+        else
+            hide();
+    }
     // The editor comes back in front, also after it was closed from outside.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();

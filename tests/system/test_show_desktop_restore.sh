@@ -21,11 +21,22 @@ wait_showing_desktop() {
   return 1
 }
 
+# Waits until window $1 is the active one.
+wait_active() {
+  for _ in $(seq 1 50); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 wait_started 1
 wait_no_window '^Form2$' 10 || fail "the splash stayed"
 sleep 0.3
 click_tray 1
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the editor did not come back from the tray"
+# Its activation settled first: activating a window ends show-desktop mode.
+wait_active "$form1" || fail "the editor did not become the active window"
 sleep 0.3
 
 xdotool key --clearmodifiers shift+ctrl+d
@@ -35,11 +46,7 @@ wait_no_window '^  Plivona V1\.1' 10 || fail "the editor stayed on the screen wi
 click_tray 1
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "a left click on the tray did not bring the editor back"
 wait_showing_desktop 0 || fail "show-desktop mode did not end"
-for _ in $(seq 1 30); do
-  [ "$(xdotool getactivewindow 2>/dev/null)" = "$form1" ] && break
-  sleep 0.1
-done
-[ "$(xdotool getactivewindow 2>/dev/null)" = "$form1" ] || fail "the editor is not the active window"
+wait_active "$form1" || fail "the editor is not the active window"
 
 # "Выход" stands on the bottom panel at (616, 299), 137 x 33.
 click_at "$form1" 684 315
