@@ -4,6 +4,7 @@
 #include "help/Contact.h"
 #include "help/TopicLook.h"
 #include "ui/Clock.h"
+#include "ui/NameField.h"
 #include "ui/Pictures.h"
 
 #include <QAbstractItemView>
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,13 +22,18 @@
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace plivona {
 namespace {
 
 constexpr int kTopicRole = Qt::UserRole;
+// How long the window manager gets to bring back the windows that "show the
+// desktop" took off the screen.
+constexpr std::chrono::milliseconds kWindowManagerTurn{500};
 
 QString Q(std::string_view text)
 {
@@ -143,22 +150,16 @@ void TForm1::createControls()
         }
     }
 
+    // The name fields keep to their offered names themselves (NameField).
     for (int n = 1; n <= 32; ++n) {
-        auto* field = findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(n));
-        field->installEventFilter(this);
-        if (field->lineEdit())
-            field->lineEdit()->installEventFilter(this);
-        m_acceptedName.insert(field, field->currentText());
-        // A name picked from the list is the field's value from now on.
-        connect(field, &QComboBox::currentIndexChanged, this, [this, field](int index) {
-            if (index >= 0)
-                m_acceptedName.insert(field, field->itemText(index));
-        });
+        auto* field = findChild<NameField*>(QStringLiteral("ComboBox%1").arg(n));
+        connect(field, &NameField::keyReleased, this,
+                [this, field] { guarded([this, field] { ComboBoxKeyUp(field); }); });
     }
     // Enter and Escape on the fields, the switches, the tab control and the buttons.
     for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QPushButton*>(w) ||
-            qobject_cast<QTabBar*>(w) || w == ui.PageControl1)
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) ||
+            qobject_cast<QPushButton*>(w) || qobject_cast<QTabBar*>(w) || w == ui.PageControl1)
             w->installEventFilter(this);
 
     ui.BitBtn5->setIcon(SmallIcon(ui.BitBtn5, QStyle::SP_DialogOkButton));
@@ -185,10 +186,18 @@ void TForm1::createHelpTree()
         QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(ui.TreeView1)
                                                 : new QTreeWidgetItem(nodes.value(node.parent));
         item->setText(0, Q(node.caption));
+        item->setToolTip(0, Q(node.caption));
         item->setData(0, kTopicRole, node.topic);
         nodes.insert(node.topic, item);
     }
     ui.TreeView1->collapseAll();
+    // Every caption shows whole: the column takes the width of the widest
+    // caption on display, and a horizontal scroll bar reaches what goes past
+    // the tree's edge.
+    ui.TreeView1->header()->setStretchLastSection(false);
+    ui.TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ui.TreeView1->setTextElideMode(Qt::ElideNone);
+    ui.TreeView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(ui.TreeView1, &QTreeWidget::itemClicked, this,
             [this] { guarded([this] { TreeView1Click(); }); });
 }
@@ -207,8 +216,13 @@ void TForm1::FormCreate()
         ui.Memo1->setPlainText(Joined(ConfigLines));
 
         const auto help = ReadFileBytes("pv11.pvh", kHelpScanLimit);
-        if (!help)
+        if (!help) {
+            // Without help the start-up stops here and registers nothing, but
+            // the loaded bindings go into the controls all the same: the next
+            // "Прописать кнопки" saves them instead of empty fields.
+            ApplyConfig(ConfigLines, *this);
             throw std::runtime_error("Cannot open file pv11.pvh");
+        }
         HelpLines = HelpText::FromFileBytes(*help);
         ui.Memo3->setPlainText(QString::fromStdString(HelpLines.whole));
 
@@ -260,11 +274,8 @@ void TForm1::setText(std::string_view name, const std::string& value)
 {
     QWidget* w = control(name);
     const QString text = QString::fromStdString(value);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        combo->setCurrentIndex(index);
-        combo->setEditText(text);
-        m_acceptedName.insert(combo, text);
+    if (auto* field = qobject_cast<NameField*>(w)) {
+        field->setName(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(text);
     }
@@ -364,59 +375,10 @@ bool TForm1::tabHighlighted(QWidget* page) const
 
 void TForm1::ComboBoxKeyUp(QComboBox* field)
 {
-    // A key release touches no other field.  Text typed into this one that is
-    // not an offered name falls back to the field's last name.
-    const QString current = field->currentText();
-    if (field->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
-        return;
-    const QString accepted = m_acceptedName.value(field);
-    if (current != accepted)
-        field->setEditText(accepted);
-}
-
-bool TForm1::handleNameFieldKey(QComboBox* field, QKeyEvent* event)
-{
-    const int key = event->key();
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_F4:
-        return false;
-    default:
-        break;
-    }
-    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
-        return false;
-    const QString typed = event->text();
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && !typed.isEmpty() && typed.at(0).isPrint() && !typed.at(0).isSpace()) {
-        // The first letter selects the next name that begins with it.
-        const int count = field->count();
-        for (int step = 1; step <= count; ++step) {
-            const int index = (field->currentIndex() + step + count) % count;
-            if (field->itemText(index).startsWith(typed.at(0), Qt::CaseInsensitive)) {
-                field->setCurrentIndex(index);
-                field->setEditText(field->itemText(index));
-                break;
-            }
-        }
-        return true;
-    }
-    // Everything else that would edit the text (Backspace, Delete, paste,
-    // cut, undo, blanks) is ignored: only offered names come from the keyboard.
-    return true;
+    // A key release touches no other field.  Text in this one that is not an
+    // offered name falls back to the field's last name.
+    if (auto* nameField = qobject_cast<NameField*>(field))
+        nameField->restoreName();
 }
 
 bool TForm1::handleEnterEscape(QObject* watched, QKeyEvent* event)
@@ -447,26 +409,14 @@ bool TForm1::handleEnterEscape(QObject* watched, QKeyEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    auto* keyEvent = static_cast<QKeyEvent*>(event);
-    QComboBox* field = qobject_cast<QComboBox*>(watched);
-    if (!field && watched->parent())
-        if (auto* combo = qobject_cast<QComboBox*>(watched->parent()); combo && combo->lineEdit() == watched)
-            field = combo;
-
-    if (event->type() == QEvent::KeyRelease) {
-        if (field && watched == field->lineEdit())
-            guarded([this, field] { ComboBoxKeyUp(field); });
+    // A name field's edit line is never the focus widget: the field itself
+    // takes the keys, so they are seen there, once.
+    if (auto* combo = qobject_cast<QComboBox*>(watched->parent()); combo && combo->lineEdit() == watched)
         return QWidget::eventFilter(watched, event);
-    }
-    // A combo box and its edit line both see the key; act once, at the edit line.
-    if (field && watched == field && field->lineEdit())
-        return QWidget::eventFilter(watched, event);
-    if (handleEnterEscape(watched, keyEvent))
+    if (handleEnterEscape(watched, static_cast<QKeyEvent*>(event)))
         return true;
-    if (field)
-        return handleNameFieldKey(field, keyEvent);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -570,15 +520,48 @@ void TForm1::TrayActivated(QSystemTrayIcon::ActivationReason reason)
     });
 }
 
+bool TForm1::trayAvailable() const
+{
+    return m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void TForm1::Minimize()
 {
     // The editor leaves the screen and the taskbar; only the tray icon stays.
     // Boxes and dialogs that wait for the user stay where they are.
-    hide();
+    if (trayAvailable()) {
+        hide();
+        return;
+    }
+    // No notification area (a bare window manager, a desktop without a tray
+    // extension): hidden, the editor could not be reached again, so it waits
+    // minimised on the taskbar.  A tray that appears later gets the icon, and
+    // from then on the editor goes there.
+    showMinimized();
 }
 
 void TForm1::Restore()
 {
+    // After "show the desktop" the window manager keeps the editor unmapped
+    // while it still counts as shown here: end that mode, and map the editor
+    // anew when it is not on the screen.  Ending the mode, the window manager
+    // brings back what it took away itself; unmapping the editor at the same
+    // time would race with it, so that is left for when it has not done so.
+    const bool desktopWasShown = m_services.leaveShowDesktop();
+    const auto offScreen = [this] { return isVisible() && windowHandle() && !windowHandle()->isExposed(); };
+    if (offScreen()) {
+        if (desktopWasShown)
+            QTimer::singleShot(kWindowManagerTurn, this, [this, offScreen] {
+                if (!offScreen())
+                    return;
+                hide();
+                show();
+                raise();
+                activateWindow();
+            });
+        else
+            hide();
+    }
     // The editor comes back in front, also after it was closed from outside.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -589,9 +572,13 @@ void TForm1::Restore()
 void TForm1::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // Minimised from the taskbar or by the window manager: go to the tray.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+    // Minimised from the taskbar or by the window manager: go to the tray,
+    // when there is one.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) &&
+        trayAvailable())
         QTimer::singleShot(0, this, [this] {
+            if (!(windowState() & Qt::WindowMinimized) || !trayAvailable())
+                return;
             setWindowState(windowState() & ~Qt::WindowMinimized);
             Minimize();
         });

@@ -57,7 +57,13 @@ public:
     void setChecked(std::string_view control, bool checked) override;
     void setEnabled(std::string_view control, bool enabled) override;
 
+    // Whether a notification area is at hand to hold the tray icon; by
+    // default as Qt finds it on the desktop.
+    void setTrayCheck(std::function<bool()> available) { m_trayAvailable = std::move(available); }
+    bool trayAvailable() const;
+
     // The tray: send the editor to the tray, or bring it back in front.
+    // Without a notification area the editor is minimised to the taskbar.
     void Minimize();
     void Restore();
 
@@ -125,17 +131,14 @@ private:
     // Runs a handler; an error it raises is shown in the standard error box
     // and the program goes on.
     void guarded(const std::function<void()>& handler);
-    bool handleNameFieldKey(QComboBox* field, QKeyEvent* event);
     bool handleEnterEscape(QObject* watched, QKeyEvent* event);
 
     Services& m_services;
     QWidget* m_mainWindow = nullptr;
     std::function<QDateTime()> m_now;
     std::function<std::optional<QString>()> m_browse;
+    std::function<bool()> m_trayAvailable;
     QHash<QString, QWidget*> m_controls;
-    // The last offered name (or loaded value) of each name field: typed text
-    // that is not an offered name falls back to it.
-    QHash<QComboBox*, QString> m_acceptedName;
     QWidget* m_currentPage = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <exception>
 
@@ -22,6 +23,19 @@ TForm3::TForm3(Services& services, QTabWidget* pageControl, QWidget* helpPage, Q
     setWindowIcon(AppIcon());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    // The report in its designed 13-pixel font, so that its lines show whole
+    // and none wraps.  With a wider font or date format than that, long lines
+    // wrap and a scroll bar reaches what no longer fits.
+    QFont font = ui.Memo1->font();
+    // Where "MS Sans Serif" is not at hand, a sans serif about as compact
+    // stands in for it.  Without a frame and with a narrow margin, 33 lines
+    // of 16 pixels fit the memo's height, and the widest line its width.
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Tahoma")});
+    font.setPixelSize(13);
+    ui.Memo1->setFont(font);
+    ui.Memo1->setFrameShape(QFrame::NoFrame);
+    ui.Memo1->document()->setDocumentMargin(1);
     ui.BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     ui.BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     ui.BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
@@ -36,6 +50,16 @@ void TForm3::setReportLines(const Lines& lines)
     for (const auto& line : lines)
         list << QString::fromStdString(line);
     ui.Memo1->setPlainText(list.join(QLatin1Char('\n')));
+}
+
+void TForm3::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Lay the report out at the memo's full width before asking whether it
+    // needs a scroll bar: laid out at a narrower width (before the window had
+    // its size) it would wrap, need the bar, and keep it.
+    ui.Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTimer::singleShot(0, this, [this] { ui.Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); });
 }
 
 void TForm3::showModal()

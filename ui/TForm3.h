@@ -29,6 +29,9 @@ public:
 
     Ui::Form3 ui;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     Services& m_services;
     QTabWidget* m_pageControl;

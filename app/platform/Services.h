@@ -121,6 +121,10 @@ public:
     // Minimise all windows so that the desktop shows.  On Windows the shell
     // opens `shellCommandFile` ("sliv.scf") hidden.
     virtual void showDesktop(const std::string& shellCommandFile) = 0;
+    // Ends the desktop's "show the desktop" mode when it is on, so that the
+    // windows it took off the screen can come back; nothing otherwise.
+    // Returns whether the mode was on.
+    virtual bool leaveShowDesktop() = 0;
 
     // --- system ------------------------------------------------------------
     // The operating system's 32-bit version value.

@@ -275,5 +275,32 @@ TEST(HelpDeliveredFile, HasEveryTopicInCodePageWithCrLf)
     EXPECT_TRUE(free);
 }
 
+// The help tells what the program does now: keys in a name field reset
+// nothing, the shutdown closes no program by force, and without a tray the
+// editor waits on the taskbar.
+TEST(HelpDeliveredFile, TellsWhatTheProgramDoes)
+{
+    const auto bytes = ReadFileBytes(DeliveredHelpFile().string(), kHelpScanLimit);
+    ASSERT_TRUE(bytes.has_value());
+    const HelpText help = HelpText::FromFileBytes(*bytes);
+    auto topicHas = [&](int topic, std::string_view words) {
+        for (const std::string& line : ScanTopic(help, topic).lines)
+            if (line.find(words) != std::string::npos)
+                return true;
+        return false;
+    };
+    for (int topic = 0; topic < 12; ++topic) {
+        SCOPED_TRACE(topic);
+        EXPECT_FALSE(topicHas(topic, "возвращает все поля"));
+        EXPECT_FALSE(topicHas(topic, "без сохранения"));
+        EXPECT_FALSE(topicHas(topic, "Выбирайте кнопки мышью"));
+    }
+    EXPECT_TRUE(topicHas(10, "только выбирают из своего списка"));
+    EXPECT_TRUE(topicHas(3, "силой ничего не закрывается"));
+    EXPECT_TRUE(topicHas(2, "даже если у него стоит право на выполнение"));
+    EXPECT_TRUE(topicHas(4, "начинается с www."));
+    EXPECT_TRUE(topicHas(10, "сворачивается на панель задач"));
+}
+
 } // namespace
 } // namespace plivona

@@ -61,6 +61,8 @@ protected:
     RecordingReport report;
     std::filesystem::path savedCwd = std::filesystem::current_path();
     std::unique_ptr<TForm1> form;
+    // Whether the desktop has a notification area for the tray icon.
+    bool trayAvailable = true;
 
     Form1Test() { std::filesystem::current_path(dir.path()); }
     ~Form1Test() override
@@ -85,6 +87,7 @@ protected:
     void start()
     {
         form = std::make_unique<TForm1>(services);
+        form->setTrayCheck([this] { return trayAvailable; });
         form->setReportWindow(&report);
         form->FormCreate();
     }

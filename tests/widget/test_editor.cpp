@@ -1,13 +1,21 @@
 #include "Fixture.h"
 
 #include "bindings/Config.h"
+#include "registration/Report.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +35,31 @@ protected:
         services.boxes.clear();
     }
     std::string savedFile() { return dir.read("Config.pv"); }
+
+    // Shows the editor as the active window.
+    void showActive()
+    {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // Clicks into `field` as a user does (on its page, on its edit line) and
+    // returns the widget that has the keyboard focus then.
+    QWidget* clickInto(QComboBox* field)
+    {
+        QTabWidget* pages = form->ui.PageControl1;
+        for (QWidget* w = field; w; w = w->parentWidget())
+            if (pages->indexOf(w) >= 0)
+                pages->setCurrentWidget(w);
+        QTest::mouseClick(field->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        return QApplication::focusWidget();
+    }
+    // Presses and releases keys where the keyboard sends them.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    void type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 };
 
 } // namespace
@@ -188,82 +221,162 @@ TEST_F(EditorTest, EnterAppliesAndEscapeEnds)
     QWidget mainWindow;
     mainWindow.show();
     form->setMainWindow(&mainWindow);
-    form->show();
-    QTest::keyClick(form->ui.Edit6, Qt::Key_Return);
+    showActive();
+    form->ui.PageControl1->setCurrentWidget(form->ui.TabSheet3);
+    QTest::mouseClick(form->ui.Edit6, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), form->ui.Edit6);
+    type(Qt::Key_Return);
     EXPECT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes.at(0).text, " Кнопки успешно установленны! ");
-    QTest::keyClick(combo(3)->lineEdit(), Qt::Key_Enter);
+    ASSERT_EQ(clickInto(combo(3)), combo(3));
+    type(Qt::Key_Enter);
+    EXPECT_EQ(services.boxes.size(), 2u);
     QTest::keyClick(form->ui.CheckBox4, Qt::Key_Return);
     EXPECT_EQ(services.boxes.size(), 3u);
     // Enter with Shift does nothing; on a button it clicks that button.
-    QTest::keyClick(form->ui.Edit6, Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(clickInto(combo(20)), combo(20));
+    type(Qt::Key_Tab); // on to the next field of the row
+    type(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(services.boxes.size(), 3u);
     QTest::keyClick(form->ui.BitBtn8, Qt::Key_Return);
     EXPECT_EQ(services.boxes.back().text, "  Кнопки отключены!  ");
     EXPECT_TRUE(mainWindow.isVisible());
 
-    QTest::keyClick(combo(24)->lineEdit(), Qt::Key_Escape);
+    ASSERT_EQ(clickInto(combo(24)), combo(24));
+    type(Qt::Key_Escape);
     EXPECT_FALSE(mainWindow.isVisible());
 }
 
 TEST_F(EditorTest, EnterWithAnOpenListOnlyClosesIt)
 {
-    form->show();
+    showActive();
     QComboBox* field = combo(4);
-    field->showPopup();
+    ASSERT_EQ(clickInto(field), field);
+    type(Qt::Key_F4);
     ASSERT_TRUE(field->view()->isVisible());
-    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    type(Qt::Key_Return);
     EXPECT_TRUE(services.boxes.empty());
+    EXPECT_FALSE(field->view()->isVisible());
 }
 
 TEST_F(EditorTest, KeyReleaseInANameFieldTouchesNoOtherField)
 {
-    form->show();
+    showActive();
     combo(3)->setCurrentIndex(1); // "Ctrl", picked with the mouse
     form->ui.Edit6->setText("typed target");
     form->ui.Edit9->setText("/browsed/path");
     form->ui.CheckBox2->click();
-    for (int key : {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Right})
-        QTest::keyClick(combo(7)->lineEdit(), static_cast<Qt::Key>(key));
+    ASSERT_EQ(clickInto(combo(7)), combo(7));
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Tab})
+        type(key);
+    EXPECT_EQ(field("ComboBox7"), "Ctrl");
     EXPECT_EQ(field("ComboBox3"), "Ctrl");
     EXPECT_EQ(field("Edit6"), "typed target");
     EXPECT_EQ(field("Edit9"), "/browsed/path");
     EXPECT_TRUE(form->checked("CheckBox2"));
 }
 
+// Keys as a real keyboard sends them: to the focus widget, which for an
+// editable drop-down list is the list itself, not its edit line.
 TEST_F(EditorTest, NameFieldsTakeOnlyOfferedNamesFromTheKeyboard)
 {
-    form->show();
+    showActive();
     QComboBox* key = combo(8); // "Нет" from the file
-    QLineEdit* line = key->lineEdit();
-    QTest::keyClicks(line, "f");
+    ASSERT_EQ(clickInto(key), key);
+    type("f");
     EXPECT_EQ(key->currentText(), "F");
-    QTest::keyClick(line, Qt::Key_F);
+    type(Qt::Key_F);
     EXPECT_EQ(key->currentText(), "F1");
-    QTest::keyClick(line, Qt::Key_F);
+    type(Qt::Key_F, Qt::ShiftModifier);
     EXPECT_EQ(key->currentText(), "F2");
-    QTest::keyClick(line, Qt::Key_Backspace);
-    QTest::keyClick(line, Qt::Key_Space);
-    QTest::keyClicks(line, "1");
-    EXPECT_EQ(key->currentText(), "F2");
-    QTest::keyClick(line, Qt::Key_Down);
+    // Nothing else writes into the field.
+    QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } editing[] = {
+        {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier},
+        {Qt::Key_Space, Qt::NoModifier},     {Qt::Key_1, Qt::NoModifier},
+        {Qt::Key_V, Qt::ControlModifier},    {Qt::Key_Insert, Qt::ShiftModifier},
+        {Qt::Key_X, Qt::ControlModifier},    {Qt::Key_Z, Qt::ControlModifier},
+        {Qt::Key_Home, Qt::NoModifier},      {Qt::Key_Backspace, Qt::NoModifier},
+        {Qt::Key_F, Qt::AltModifier},
+    };
+    for (const auto& e : editing) {
+        type(e.key, e.modifiers);
+        EXPECT_EQ(key->currentText(), "F2") << e.key;
+    }
+    type(Qt::Key_Down);
     EXPECT_EQ(key->currentText(), "F3");
-    // Text put in from outside the keyboard is undone at the next key release.
-    line->setText("F2x");
-    QTest::keyClick(line, Qt::Key_Shift);
-    EXPECT_EQ(key->currentText(), "F3");
+    type(Qt::Key_Up);
+    type(Qt::Key_Up);
+    EXPECT_EQ(key->currentText(), "F1");
+
+    // The report of issue: "c", "c", Backspace in a modifier field that
+    // shows "Нет", and ten "f" in a key field.
+    ASSERT_EQ(clickInto(combo(7)), combo(7));
+    type("cc");
+    type(Qt::Key_Backspace);
+    EXPECT_EQ(combo(7)->currentText(), "Ctrl");
+    type("s");
+    EXPECT_EQ(combo(7)->currentText(), "Shift");
+    type("s");
+    EXPECT_EQ(combo(7)->currentText(), "Shift+Alt");
+    form->setText("ComboBox8", "Нет");
+    ASSERT_EQ(clickInto(key), key);
+    type("ffffffffff");
+    EXPECT_EQ(key->currentText(), "F9");
+
+    // What the keyboard put in is what the apply sequence registers and saves.
+    form->ui.BitBtn5->click();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, " Кнопки успешно установленны! ");
+    const auto saved = LoadLines(dir.file("Config.pv"), kConfigLineCount);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)[7], "Shift+Alt");
+    EXPECT_EQ((*saved)[8], "F9");
+    EXPECT_EQ(services.registered.at(63), std::make_pair(5u, 0x78));
+}
+
+TEST_F(EditorTest, TabbingIntoANameFieldThenTypingChangesOnlyThatField)
+{
+    showActive();
+    ASSERT_EQ(clickInto(combo(9)), combo(9));
+    const QString before = combo(9)->currentText();
+    type(Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, combo(9));
+    auto* nextField = qobject_cast<QComboBox*>(next);
+    ASSERT_NE(nextField, nullptr) << next->objectName().toStdString();
+    type("k");
+    EXPECT_EQ(nextField->currentText(), "K");
+    EXPECT_EQ(combo(9)->currentText(), before);
+}
+
+TEST_F(EditorTest, TextPastedWithTheMouseFallsBackAtTheNextKeyRelease)
+{
+    showActive();
+    QComboBox* key = combo(8);
+    ASSERT_EQ(clickInto(key), key);
+    type(Qt::Key_Down); // "A"
+    key->lineEdit()->setText("A-pasted");
+    type(Qt::Key_Shift);
+    EXPECT_EQ(key->currentText(), "A");
 }
 
 TEST_F(EditorTest, ValueFromTheFileOutsideTheListStaysUntilAnotherNameIsPicked)
 {
     form->setText("ComboBox5", "Ctrl+Shift+Alt");
-    form->show();
-    QTest::keyClick(combo(5)->lineEdit(), Qt::Key_Left);
-    QTest::keyClick(combo(6)->lineEdit(), Qt::Key_Down);
+    showActive();
+    ASSERT_EQ(clickInto(combo(5)), combo(5));
+    type(Qt::Key_Left);
+    ASSERT_EQ(clickInto(combo(6)), combo(6));
+    type(Qt::Key_Down);
     EXPECT_EQ(field("ComboBox5"), "Ctrl+Shift+Alt");
     const Lines lines = BuildConfigLines(*form);
     EXPECT_EQ(lines[5], "Ctrl+Shift+Alt");
-    QTest::keyClick(combo(5)->lineEdit(), Qt::Key_S);
+    ASSERT_EQ(clickInto(combo(5)), combo(5));
+    type(Qt::Key_S);
     EXPECT_EQ(field("ComboBox5"), "Shift");
 }
 
@@ -319,6 +432,61 @@ TEST_F(EditorTest, MinimizeLeavesOnlyTheTrayAndRestoreBringsBack)
     EXPECT_FALSE(form->windowState() & Qt::WindowMinimized);
 }
 
+// A desktop without a notification area: hiding the editor would leave
+// nothing on the screen to bring it back with.
+TEST_F(EditorTest, WithoutATrayMinimizeLeavesTheEditorOnTheTaskbar)
+{
+    trayAvailable = false;
+    TForm2 splash;
+    splash.Timer1->stop();
+    splash.setForm1(form.get());
+    splash.show();
+    for (int tick = 0; tick < 4; ++tick)
+        splash.Timer1Timer();
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isMinimized());
+
+    form->Restore();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+    form->ui.BitBtn6->click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isMinimized());
+    form->Restore();
+    // Minimised by the window manager it stays minimised.
+    form->setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isMinimized());
+
+    // A tray that comes later takes the editor again.
+    trayAvailable = true;
+    form->Restore();
+    form->ui.BitBtn6->click();
+    EXPECT_FALSE(form->isVisible());
+    form->Restore();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+}
+
+// "Свернуть все" leaves the desktop shown, and the window manager keeps the
+// editor off the screen while that lasts: a left click on the tray ends it.
+TEST_F(EditorTest, RestoreLeavesShowDesktopBeforeShowingTheEditor)
+{
+    form->setText("ComboBox12", "Shift+Ctr");
+    form->setText("ComboBox17", "D");
+    form->ui.CheckBox4->setChecked(true);
+    form->registration.UnregisterAll(false);
+    ASSERT_TRUE(form->registration.RegisterAll(false));
+    form->show();
+    services.calls.clear();
+    services.deliverHotkey(287);
+    form->TrayActivated(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"desktop sliv.scf", "desktop leave"}));
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(EditorTest, SplashTicksAndTitleClock)
 {
     TForm2 splash;
@@ -371,6 +539,45 @@ TEST_F(EditorTest, EndingWhileTheSplashShowsLeavesTheEditorAlone)
     splash.show();
     splash.hide(); // the editor is gone: nothing to touch
     EXPECT_EQ(splash.splashTicks, 2);
+}
+
+// The longest report the window can get: the widest names in every row,
+// every binding refused, a wide date in the Russian format and the line
+// saying that error.pvo could not be written.
+TEST_F(EditorTest, ReportWindowShowsEveryLineOfTheLongestReport)
+{
+    TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
+    for (const auto& slot : kSlots) {
+        if (slot.section == Section::Info)
+            continue;
+        form->setText(slot.modifierField, "Shift+Alt");
+        form->setText(slot.keyField, "F10");
+    }
+    const std::array<bool, kSlotCount> refused{};
+    Lines report = ComposeCheckReport(*form, refused, "28.12.2026 23:58:58", 0xFFFFFFFFu);
+    report.push_back(ReportFileFailedLine());
+    ASSERT_EQ(report.size(), 33u);
+    window.setReportLines(report);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    QPlainTextEdit* memo = window.ui.Memo1;
+    EXPECT_EQ(memo->geometry(), QRect(1, 0, 309, 531));
+    EXPECT_EQ(memo->font().pixelSize(), 13);
+    auto* layout = memo->document()->documentLayout();
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block); // lays the block out
+        EXPECT_EQ(block.layout()->lineCount(), 1) << "wrapped: " << block.text().toStdString();
+    }
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << "lines below the window's edge";
+
+    // What still cannot fit wraps, and a scroll bar reaches it.
+    report.push_back(std::string(200, 'W'));
+    window.setReportLines(report);
+    QCoreApplication::processEvents();
+    EXPECT_GT(memo->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(memo->verticalScrollBar()->isVisible());
 }
 
 TEST_F(EditorTest, ReportWindowButtons)

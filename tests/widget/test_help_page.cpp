@@ -4,6 +4,7 @@
 #include "help/TopicLook.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -78,6 +79,25 @@ TEST_F(HelpPageTest, TreeHoldsTheTwelveTopicsCollapsed)
         }
     }
     EXPECT_EQ(look(), kHelpDesignLook);
+}
+
+// Two captions are wider than the tree: none may be cut.
+TEST_F(HelpPageTest, EveryCaptionShowsWhole)
+{
+    QTreeWidget* tree = form->ui.TreeView1;
+    EXPECT_EQ(tree->width(), 217);
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    for (const auto& topic : kHelpTopics) {
+        QTreeWidgetItem* item = node(topic.topic);
+        const QString caption = item->text(0);
+        EXPECT_GE(tree->visualItemRect(item).width(), tree->fontMetrics().horizontalAdvance(caption))
+            << "cut: " << topic.caption;
+        EXPECT_EQ(item->toolTip(0), caption);
+    }
+    // The long ones reach past the tree's edge: a scroll bar brings them in.
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(tree->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(HelpPageTest, ClickShowsTheSectionInItsLook)

@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include "bindings/Config.h"
+
 #include <QCheckBox>
 #include <QTabBar>
 #include <QTextEdit>
@@ -41,8 +43,40 @@ TEST_F(Form1Test, MissingHelpShowsOneErrorAndRegistersNothing)
     EXPECT_EQ(services.boxes[0].text, "Cannot open file pv11.pvh.");
     EXPECT_EQ(services.boxes[0].caption, "Plivona");
     EXPECT_EQ(form->ConfigLines.size(), 50u);
-    EXPECT_EQ(field("ComboBox1"), ""); // not applied
     EXPECT_TRUE(services.callsStartingWith("register").empty());
+    EXPECT_FALSE(form->registration.hotkeysActive());
+    EXPECT_TRUE(form->ui.Memo2->toPlainText().isEmpty());
+}
+
+// The loaded bindings are in the editor although start-up stopped at the help
+// file, so that applying one new binding keeps all the others.
+TEST_F(Form1Test, MissingHelpStillFillsTheEditorAndTheNextApplyKeepsEveryBinding)
+{
+    writeLines("Config.pv", GoodConfig());
+    start();
+    EXPECT_EQ(field("ComboBox1"), "Ctrl");
+    EXPECT_EQ(field("ComboBox2"), "A");
+    EXPECT_EQ(field("Edit1"), "/usr/bin/true");
+    EXPECT_EQ(field("Edit3"), "/emptied/at/start"); // no registration pass: nothing emptied
+    EXPECT_EQ(field("ComboBox9"), "Alt+Ctrl");
+    EXPECT_TRUE(form->checked("CheckBox1"));
+    EXPECT_FALSE(combo(10)->isEnabled());
+
+    form->setText("ComboBox20", "Ctrl");
+    form->setText("ComboBox24", "W");
+    form->ui.Edit6->setText("/srv/new");
+    services.boxes.clear();
+    form->ui.BitBtn5->click();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, " Кнопки успешно установленны! ");
+    const auto saved = LoadLines(dir.file("Config.pv"), kConfigLineCount);
+    ASSERT_TRUE(saved);
+    Lines expected = GoodConfig();
+    expected[13] = ""; // LaunchSection 3 is unbound: its path goes
+    expected[17] = "Ctrl";
+    expected[21] = "W";
+    expected[29] = "/srv/new";
+    EXPECT_EQ(*saved, expected);
 }
 
 TEST_F(Form1Test, ConfigThatIsAFolderIsAFileThatCannotBeOpened)

@@ -61,6 +61,7 @@ void FakeServices::mciSendString(const std::string& command)
 void FakeServices::showDesktop(const std::string& shellCommandFile)
 {
     calls.push_back("desktop " + shellCommandFile);
+    showingDesktop = true;
 }
 
 void FakeServices::showMessageBox(const std::string& text, const std::string& caption,
@@ -70,6 +71,14 @@ void FakeServices::showMessageBox(const std::string& text, const std::string& ca
     boxes.push_back({text, caption, icon, owner});
     if (whileBoxOpen)
         whileBoxOpen(boxes.back());
+}
+
+bool FakeServices::leaveShowDesktop()
+{
+    calls.push_back("desktop leave");
+    const bool wasShowing = showingDesktop;
+    showingDesktop = false;
+    return wasShowing;
 }
 
 std::vector<std::string> FakeServices::callsStartingWith(const std::string& prefix) const

@@ -35,6 +35,8 @@ public:
     // Runs at every shell open.
     std::function<void(const std::string& target)> onShellOpen;
     std::uint32_t version = 0x0A000006;
+    // Whether the desktop is shown (after showDesktop, until leaveShowDesktop).
+    bool showingDesktop = false;
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;
     void unregisterHotKey(int id) override;
@@ -45,6 +47,7 @@ public:
     void exitWindows(unsigned flags) override;
     void mciSendString(const std::string& command) override;
     void showDesktop(const std::string& shellCommandFile) override;
+    bool leaveShowDesktop() override;
     std::uint32_t systemVersion() override { return version; }
 
     // The calls that start with `prefix`.

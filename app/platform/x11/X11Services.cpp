@@ -280,4 +280,36 @@ std::uint32_t X11Services::systemVersion()
     return KernelVersion();
 }
 
+// --- leaving "show the desktop" ----------------------------------------------
+
+// The window manager keeps the windows it took off the screen for "show the
+// desktop" unmapped until the mode ends: end it, when it is on, before the
+// editor comes back.
+bool X11Services::leaveShowDesktop()
+{
+    if (!m_conn)
+        return false;
+    static constexpr char kName[] = "_NET_SHOWING_DESKTOP";
+    Reply<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
+        m_conn, xcb_intern_atom(m_conn, 1, sizeof kName - 1, kName), nullptr)};
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return false; // no window manager has ever offered the mode
+    Reply<xcb_get_property_reply_t> state{xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, m_root, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr)};
+    if (!state || xcb_get_property_value_length(state.get()) < 4 ||
+        *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) == 0)
+        return false;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = m_root;
+    event.type = atom->atom;
+    event.data.data32[0] = 0;
+    xcb_send_event(m_conn, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(m_conn);
+    return true;
+}
+
 } // namespace plivona

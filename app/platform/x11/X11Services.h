@@ -47,6 +47,7 @@ public:
     void exitWindows(unsigned flags) override;
     void mciSendString(const std::string& command) override;
     void showDesktop(const std::string& shellCommandFile) override;
+    bool leaveShowDesktop() override;
 
     std::uint32_t systemVersion() override;
 
