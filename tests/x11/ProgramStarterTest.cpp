@@ -23,10 +23,10 @@ using test::ProcessUntil;
 
 struct ChildCounts {
     int zombies = 0;
-    int running = 0; // not yet ended, named `name`
+    int running = 0; // not yet ended
 };
 
-// Our children as /proc shows them.
+// Our children named `name` as /proc shows them.
 ChildCounts CountChildren(const std::string& name)
 {
     ChildCounts counts;
@@ -48,11 +48,13 @@ ChildCounts CountChildren(const std::string& name)
         char state = 0;
         pid_t parent = 0;
         rest >> state >> parent;
-        if (parent != self)
+        // Other tests in this process leave children of their own behind:
+        // only those named `name` count.
+        if (parent != self || stat.substr(open + 1, close - open - 1) != name)
             continue;
         if (state == 'Z')
             ++counts.zombies;
-        else if (stat.substr(open + 1, close - open - 1) == name)
+        else
             ++counts.running;
     }
     ::closedir(proc);
