@@ -524,17 +524,27 @@ TEST(HotkeyContractTest, EveryNameTheEditorOffersRegisters)
                 const int mods = KeyNameToCode(modifier, kModifierName);
                 const int vk = KeyNameToCode(key, kKeyName);
                 ++id;
-                if (services.registerHotKey(id, static_cast<unsigned>(mods), vk)) {
+                // Only a combination that another program holds (the window
+                // manager's Alt+F4) may be refused.  The window manager lets
+                // its grabs go for a moment when it takes a new keyboard map,
+                // so a refusal is looked into until either we get the
+                // combination or another program is seen holding it.
+                const auto xMods = XModifiers(static_cast<unsigned>(mods));
+                bool ours = false;
+                bool heldElsewhere = false;
+                ProcessUntil([&] {
+                    ours = services.registerHotKey(id, static_cast<unsigned>(mods), vk);
+                    if (!ours) {
+                        GrabClient other;
+                        heldElsewhere = !other.grab(usKeycode.at(vk), xMods);
+                    }
+                    return ours || heldElsewhere;
+                });
+                EXPECT_TRUE(ours || heldElsewhere) << "refused, and no other program holds it";
+                if (ours) {
                     EXPECT_EQ(services.grabbedKeycodes(id),
                               std::vector<std::uint8_t>{usKeycode.at(vk)});
                     services.unregisterHotKey(id);
-                } else {
-                    // Only a combination that another program holds (the
-                    // window manager's Alt+F4) may be refused.
-                    GrabClient other;
-                    EXPECT_FALSE(
-                        other.grab(usKeycode.at(vk), XModifiers(static_cast<unsigned>(mods))))
-                        << "refused, and no other program holds it";
                 }
             }
         }
