@@ -2,7 +2,9 @@
 # Runs a Windows program under Wine in a fresh copy of the template prefix
 # (PLIVONA_WINE_TEMPLATE), with a wineserver of its own, and removes the copy
 # afterwards.  Meant to run inside tests/xsession.sh (a display of its own).
-# Usage: wine-run.sh PROGRAM.exe [ARGS...]; the exit status is the program's.
+# Usage: wine-run.sh PROGRAM.exe [ARGS...]   runs the program with wine
+#        wine-run.sh COMMAND [ARGS...]       runs a test script in the prefix
+# The exit status is the program's or the command's.
 set -u
 template=${PLIVONA_WINE_TEMPLATE:?the template prefix (wine-template.sh)}
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/plivona-wine-XXXXXX")
@@ -18,4 +20,7 @@ trap finish EXIT
 # redirected: started inside the test they would keep ctest's pipe open.
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot </dev/null >/dev/null 2>&1
-wine "$@"
+case $1 in
+  *.exe) wine "$@" ;;
+  *) "$@" ;;
+esac
