@@ -2,7 +2,8 @@
 # plivona.exe under Wine (run by wine-run.sh inside xsession.sh): a launch
 # binding from Config.pv starts its program on a press made through the
 # system's input (SendInput), also while Form1 is hidden in the tray; the
-# information hotkey shows its box; a second copy in the same prefix
+# information hotkey shows its box, and presses made while it is open are
+# lost; a second copy in the same prefix
 # registers nothing.  Usage: PLIVONA.exe PROBE.exe DATA-FOLDER
 set -u
 exe=$1 probe=$2 data=$3
@@ -35,8 +36,14 @@ wait_file "$work/probe-ran.txt" || fail "the press did not start the bound progr
 press 13 7 # Ctrl+Alt+Shift+Enter
 box=$(wait_window '^Plivona \(информация\)$' 10) || fail "the information box did not show"
 shot "$box" info-box
+# A press while the box is open is lost, also after the box has closed.
+rm -f "$work/probe-ran.txt"
+press 75 3
+sleep 1
 press 13 0 # Enter closes the box
 wait_no_window '^Plivona \(информация\)$' 10 || fail "the information box did not close"
+sleep 1
+[ -f "$work/probe-ran.txt" ] && fail "a press made while the box was open was acted on"
 
 # A second copy in another folder with the same bindings registers nothing.
 mkdir "$work/second"
