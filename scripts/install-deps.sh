@@ -12,6 +12,7 @@ packages=(
   qt6-translations-l10n xdg-utils
   dpkg-dev file desktop-file-utils
   libxss-dev dbus-daemon python3-dbus python3-gi
+  ninja-build ccache python3 xz-utils wine wine64
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(sxhkd xbindkeys)

@@ -7,7 +7,9 @@
 
 #include <csignal>
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 using namespace plivona;
 using plivona::test::MapFields;
@@ -184,6 +186,8 @@ TEST(Config, TextTheCodePageCannotHoldIsRefusedNamingItsField)
     EXPECT_EQ(configLines, Lines{"loaded"});
 }
 
+// A write that fails half way needs a file-size limit (POSIX).
+#ifndef _WIN32
 TEST(Config, FailedWriteKeepsTheOldFileWhole)
 {
     TempDir dir;
@@ -212,6 +216,7 @@ TEST(Config, FailedWriteKeepsTheOldFileWhole)
         ++files;
     EXPECT_EQ(files, 1);
 }
+#endif
 
 TEST(Config, LineBreakInAFieldIsRefusedBeforeAnythingIsWritten)
 {

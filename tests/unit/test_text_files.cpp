@@ -9,10 +9,12 @@
 #include <csignal>
 #include <filesystem>
 #include <set>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace plivona;
 using plivona::test::TempDir;
@@ -144,6 +146,9 @@ TEST(ErrorText, FullStopAfterLettersAndDigitsOnly)
 
 namespace fs = std::filesystem;
 
+// Special files, access rights, killed and concurrent processes and links:
+// the POSIX side of reading and writing.
+#ifndef _WIN32
 TEST(ReadFileBytes, OnlyRegularFilesAreRead)
 {
     TempDir dir;
@@ -391,6 +396,7 @@ TEST(WriteFileAtomic, FolderOrLinkLoopIsNoFileToWrite)
     EXPECT_FALSE(SaveLines(dir.file("a.pv"), {"x"}).ok());
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"Config.pv", "a.pv", "b.pv"}));
 }
+#endif
 
 TEST(SaveLines, LineBreakInsideATextIsRefusedBeforeWriting)
 {

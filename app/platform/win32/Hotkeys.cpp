@@ -1,0 +1,43 @@
+#include "app/platform/win32/Hotkeys.h"
+
+namespace plivona::win32 {
+
+bool HotkeyCodesValid(unsigned modifiers, int vk)
+{
+    return vk >= 1 && vk <= 254 && modifiers <= (MOD_ALT | MOD_CONTROL | MOD_SHIFT);
+}
+
+bool Hotkeys::add(int id, unsigned modifiers, int vk)
+{
+    if (!HotkeyCodesValid(modifiers, vk)) {
+        m_lastError = ERROR_INVALID_PARAMETER;
+        return false;
+    }
+    if (!RegisterHotKey(m_window, id, modifiers, static_cast<UINT>(vk))) {
+        m_lastError = GetLastError();
+        return false;
+    }
+    m_lastError = 0;
+    m_held[id] = m_window;
+    return true;
+}
+
+void Hotkeys::remove(int id)
+{
+    const auto held = m_held.find(id);
+    if (held == m_held.end()) {
+        UnregisterHotKey(m_window, id);
+        return;
+    }
+    UnregisterHotKey(held->second, id);
+    m_held.erase(held);
+}
+
+std::optional<int> HotkeyNoticeId(const MSG& msg, HWND window)
+{
+    if (msg.message != WM_HOTKEY || msg.hwnd != window)
+        return std::nullopt;
+    return static_cast<int>(msg.wParam);
+}
+
+} // namespace plivona::win32

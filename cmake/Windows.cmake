@@ -1,0 +1,52 @@
+# The Windows build (cross-built with mingw-w64): the windows, plivona.exe
+# with its icon and version resource, the zip, and the tests that run under
+# Wine (CMAKE_CROSSCOMPILING_EMULATOR).
+
+if(PLIVONA_WITH_QT)
+  file(GLOB PLIVONA_UI_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/ui/*.cpp ${CMAKE_SOURCE_DIR}/ui/*.h ${CMAKE_SOURCE_DIR}/ui/*.ui)
+  add_library(plivona_ui STATIC ${PLIVONA_UI_SOURCES})
+  set_target_properties(plivona_ui PROPERTIES AUTOUIC ON AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/ui)
+  target_include_directories(plivona_ui PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/ui
+    ${CMAKE_CURRENT_BINARY_DIR}/plivona_ui_autogen/include)
+  target_link_libraries(plivona_ui PUBLIC plivona_core Qt6::Widgets)
+
+  # The application icon: the pictures the program draws for its icon,
+  # drawn by the host build's plivona_write_icons (PLIVONA_ICON_PNG_DIR holds
+  # <size>x<size>/apps/plivona.png).  Without them the executable has none.
+  set(PLIVONA_ICON_PNG_DIR "" CACHE PATH "Host-drawn icon pictures for plivona.ico")
+  set(PLIVONA_RC_ICON "")
+  if(PLIVONA_ICON_PNG_DIR AND EXISTS ${PLIVONA_ICON_PNG_DIR}/32x32/apps/plivona.png)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(icon_pngs "")
+    foreach(size 16 32 48 256)
+      if(EXISTS ${PLIVONA_ICON_PNG_DIR}/${size}x${size}/apps/plivona.png)
+        list(APPEND icon_pngs ${PLIVONA_ICON_PNG_DIR}/${size}x${size}/apps/plivona.png)
+      endif()
+    endforeach()
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/png2ico.py
+      ${CMAKE_CURRENT_BINARY_DIR}/plivona.ico ${icon_pngs} COMMAND_ERROR_IS_FATAL ANY)
+    set(PLIVONA_RC_ICON "1 ICON \"${CMAKE_CURRENT_BINARY_DIR}/plivona.ico\"")
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/app/platform/win32/plivona.rc.in
+    ${CMAKE_CURRENT_BINARY_DIR}/plivona.rc @ONLY)
+  add_executable(plivona WIN32 app/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/plivona.rc)
+  target_link_libraries(plivona PRIVATE plivona_ui plivona_win32)
+  # One executable, no DLLs beside it.
+  target_link_options(plivona PRIVATE -static -s)
+
+  install(TARGETS plivona RUNTIME DESTINATION .)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/pv11.pvh ${CMAKE_SOURCE_DIR}/data/sliv.scf
+    ${CMAKE_SOURCE_DIR}/data/Config.pv DESTINATION .)
+  set(CPACK_PACKAGE_NAME Plivona)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_FILE_NAME plivona-${PROJECT_VERSION}-win64)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  include(CPack)
+endif()
+
+if(PLIVONA_TESTS)
+  enable_testing()
+  add_subdirectory(tests/win32)
+endif()

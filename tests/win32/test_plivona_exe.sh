@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# plivona.exe under Wine (run by wine-run.sh inside xsession.sh): a launch
+# binding from Config.pv starts its program on a press made through the
+# system's input (SendInput), also while Form1 is hidden in the tray; the
+# information hotkey shows its box, and presses made while it is open are
+# lost; a second copy in the same prefix
+# registers nothing.  Usage: PLIVONA.exe PROBE.exe DATA-FOLDER
+set -u
+exe=$1 probe=$2 data=$3
+. "$(dirname "$0")/../system/lib.sh"
+new_work_folder
+cp "$data/pv11.pvh" "$data/sliv.scf" .
+cp "$probe" "$work/запуск проба.exe"
+target="Z:$(printf '%s' "$work" | tr / '\\')\\запуск проба.exe"
+write_config "1=Alt+Ctrl" "2=K" "11=$target"
+
+press() { wine "$probe" press "$1" "$2" >/dev/null 2>&1 || fail "the key presser failed"; }
+wait_file() {
+  for _ in $(seq 1 100); do [ -f "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+shot() { xwd -silent -id "$1" | convert xwd:- "${TMPDIR:-/tmp}/plivona-win32-$2.png" 2>/dev/null || true; }
+
+wine "$exe" >"$work/out.log" 2>&1 &
+pid=$!
+wait_started 1
+# The splash hides after two seconds and sends the program to the tray.
+wait_no_window '^Plivona$' 10 || true
+sleep 1
+
+press 75 3 # Alt+Ctrl+K
+wait_file "$work/probe-ran.txt" || fail "the press did not start the bound program"
+[ "$(head -n1 "$work/probe-ran.txt")" = "$target" ] || fail "started: $(cat "$work/probe-ran.txt")"
+[ "$(sed -n 2p "$work/probe-ran.txt")" = 0 ] || fail "the program got parameters"
+
+press 13 7 # Ctrl+Alt+Shift+Enter
+box=$(wait_window '^Plivona \(информация\)$' 10) || fail "the information box did not show"
+shot "$box" info-box
+# A press while the box is open is lost, also after the box has closed.
+rm -f "$work/probe-ran.txt"
+press 75 3
+sleep 1
+press 13 0 # Enter closes the box
+wait_no_window '^Plivona \(информация\)$' 10 || fail "the information box did not close"
+sleep 1
+[ -f "$work/probe-ran.txt" ] && fail "a press made while the box was open was acted on"
+
+# A second copy in another folder with the same bindings registers nothing.
+mkdir "$work/second"
+cp Config.pv pv11.pvh "$work/second/"
+(cd "$work/second" && exec wine "$exe" >"$work/second.log" 2>&1) &
+pid2=$!
+wait_started 2
+rm -f "$work/probe-ran.txt"
+press 75 3
+wait_file "$work/probe-ran.txt" || fail "the first copy lost its binding"
+[ -f "$work/second/probe-ran.txt" ] && fail "the second copy acted on the press"
+kill -9 "$pid"
+wait "$pid" 2>/dev/null
+sleep 1
+rm -f "$work/probe-ran.txt"
+press 75 3
+sleep 2
+[ -f "$work/probe-ran.txt" ] || [ -f "$work/second/probe-ran.txt" ] && fail "the second copy held the binding"
+echo "PASS"
