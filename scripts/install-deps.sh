@@ -12,11 +12,12 @@ packages=(
   qt6-translations-l10n xdg-utils
   dpkg-dev file desktop-file-utils
   libxss-dev dbus-daemon python3-dbus python3-gi
-  ninja-build ccache python3 xz-utils wine wine64
 )
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(sxhkd xbindkeys)
-fi
+case "${1:-}" in
+  --bench) packages+=(sxhkd xbindkeys) ;;
+  # The Windows build: Qt's own build tools, and Wine for its tests.
+  --windows) packages+=(ninja-build ccache python3 xz-utils wine wine64) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
