@@ -30,22 +30,23 @@ export DISPLAY=":$(head -n1 "$tmp/displayfd")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-# Wait until the window manager is up; the tray host starts after it.
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-  sleep 0.1
+# Wait until the window manager is up and names what it supports: xdotool
+# refuses to activate a window until _NET_ACTIVE_WINDOW is named, which comes
+# a moment after _NET_SUPPORTING_WM_CHECK.  On a busy machine the window
+# manager now and then does not come at all: start it again then.
+for attempt in 1 2 3; do
+  openbox --sm-disable >>"$tmp/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 1 150); do
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break 2
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "xsession: no window manager after attempt $attempt" >&2
+  kill "$wm_pid" 2>/dev/null
+  wait "$wm_pid" 2>/dev/null
+  wm_pid=""
 done
-# The window manager names what it supports a moment after it is there, and
-# xdotool refuses to activate a window until _NET_ACTIVE_WINDOW is named.
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
-  sleep 0.1
-done
-if ! xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'; then
-  echo "xsession: the window manager does not support _NET_ACTIVE_WINDOW" >&2
-fi
 # trayer now and then dies at start: try again when its panel does not come.
 if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
   for attempt in 1 2 3; do
