@@ -1,4 +1,5 @@
 #include "app/platform/x11/KeyGrabs.h"
+#include "app/platform/x11/XcbReply.h"
 
 #include "app/platform/Services.h"
 #include "bindings/KeyNames.h"
@@ -102,12 +103,6 @@ UsPosition UsPositionOf(int vk)
     }
 }
 
-template <typename T>
-struct FreeDeleter {
-    void operator()(T* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter<T>>;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "app/platform/linux/ProgramStarter.h"
 #include "app/platform/qt/QtMessageBox.h"
 #include "app/platform/x11/KeyGrabs.h"
+#include "app/platform/x11/XcbReply.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -27,17 +28,6 @@
 #include <strings.h>
 
 namespace plivona {
-
-namespace {
-
-template <typename T>
-struct FreeDeleter {
-    void operator()(T* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter<T>>;
-
-} // namespace
 
 X11Services::X11Services(QObject* parent)
     : QObject(parent)
@@ -261,12 +251,18 @@ void X11Services::showDesktop(const std::string& /*shellCommandFile*/)
         m_conn, xcb_intern_atom(m_conn, 0, sizeof kName - 1, kName), nullptr)};
     if (!atom)
         return;
+    sendShowingDesktop(atom->atom, true);
+}
+
+// Asks the window manager to enter (or leave) its "show the desktop" mode.
+void X11Services::sendShowingDesktop(std::uint32_t atom, bool on)
+{
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = m_root;
-    event.type = atom->atom;
-    event.data.data32[0] = 1;
+    event.type = atom;
+    event.data.data32[0] = on ? 1 : 0;
     xcb_send_event(m_conn, 0, m_root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&event));
@@ -299,16 +295,7 @@ bool X11Services::leaveShowDesktop()
     if (!state || xcb_get_property_value_length(state.get()) < 4 ||
         *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) == 0)
         return false;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = m_root;
-    event.type = atom->atom;
-    event.data.data32[0] = 0;
-    xcb_send_event(m_conn, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(m_conn);
+    sendShowingDesktop(atom->atom, false);
     return true;
 }
 

@@ -65,6 +65,7 @@ protected:
                         BoxOwner owner) override;
 
 private:
+    void sendShowingDesktop(std::uint32_t atom, bool on);
     void startScreenSaverWhenKeysUp();
     bool anyKeyDown() const;
 
