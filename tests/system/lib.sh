@@ -37,20 +37,69 @@ wait_no_window() {
   return 1
 }
 
-# Clicks button $1 (1 left, 2 middle, 3 right) on the program's tray icon,
-# the window embedded in the tray host.
-click_tray() {
-  local panel icon
+# Prints the tray icons (the windows embedded in the tray host), one per
+# line, in the order the host shows them.
+tray_icons() {
+  local panel
   panel=$(xdotool search --name '^panel$' 2>/dev/null | head -n1)
   [ -n "$panel" ] || fail "no tray host"
+  xwininfo -children -id "$panel" 2>/dev/null | awk '/^ +0x/ {print $1}'
+}
+
+# Prints the first tray icon that is not among those given, waiting up to 5 s.
+new_tray_icon() {
+  local icon
   for _ in $(seq 1 50); do
-    icon=$(xwininfo -children -id "$panel" 2>/dev/null | awk '/^ +0x/ {print $1; exit}')
-    [ -n "$icon" ] && break
+    for icon in $(tray_icons); do
+      case " $* " in *" $icon "*) ;; *) echo "$icon"; return 0 ;; esac
+    done
     sleep 0.1
   done
-  [ -n "$icon" ] || fail "no icon in the tray"
+  return 1
+}
+
+# Clicks button $1 (1 left, 2 middle, 3 right) on a tray icon: the window $2,
+# or else the first icon in the tray.
+click_tray() {
+  local icon=${2:-}
+  [ -n "$icon" ] || icon=$(new_tray_icon) || fail "no icon in the tray"
   eval "$(xwininfo -id "$icon" | awk '/Absolute upper-left X/ {print "ix=" $NF} /Absolute upper-left Y/ {print "iy=" $NF} /Width:/ {print "iw=" $NF} /Height:/ {print "ih=" $NF}')"
   xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click "${1:-1}"
+}
+
+# A second copy of the program, in its own folder with the same Config.pv,
+# finds its combinations held by the first; a right click on its own tray
+# icon registers loudly: the error box, then the report window, and
+# error.pvo in its folder.  Compares that file with the report the program
+# must write, apart from its date and system value.  Usage:
+#   expect_error_report START-COMMAND...
+# (run in the first copy's folder, with that copy already started).
+expect_error_report() {
+  local before icon box
+  before=$(tray_icons | tr '\n' ' ')
+  mkdir "$work/second"
+  cp Config.pv pv11.pvh "$work/second/"
+  (cd "$work/second" && exec "$@" >"$work/second.log" 2>&1) &
+  pid2=$!
+  wait_started 2
+  icon=$(new_tray_icon $before) || fail "the second copy has no tray icon"
+  [ -f "$work/second/error.pvo" ] && fail "the quiet start-up wrote error.pvo"
+  click_tray 3 "$icon"
+  box=$(wait_window '^  Plivona$' 10) || fail "no error box after the right click"
+  shot_window "$box" error-box
+  xdotool windowactivate --sync "$box" key --clearmodifiers Return 2>/dev/null
+  for _ in $(seq 1 100); do [ -s "$work/second/error.pvo" ] && break; sleep 0.1; done
+  [ -s "$work/second/error.pvo" ] || fail "no error.pvo after the failed registration"
+  # The file is Windows-1251: "От:" is \xCE\xF2: there.
+  LC_ALL=C sed -e '1s/\xCE\xF2:.*\r$/\xCE\xF2:DATE\r/' -e '2s/^System: [0-9]*\r$/System: VERSION\r/' \
+    "$work/second/error.pvo" >"$work/error.pvo.masked"
+  cmp "$work/error.pvo.masked" "$(dirname "${BASH_SOURCE[0]}")/../support/error-report.pvo" \
+    || fail "error.pvo differs from the expected report: $(iconv -f CP1251 -t UTF-8 "$work/second/error.pvo" | cat -A)"
+}
+
+# Saves a picture of window $1 as ${TMPDIR:-/tmp}/plivona-$2.xwd, to look at.
+shot_window() {
+  xwd -silent -id "$1" >"${TMPDIR:-/tmp}/plivona-$2.xwd" 2>/dev/null || true
 }
 
 # Waits up to $2 seconds for process $1 to end.

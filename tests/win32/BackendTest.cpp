@@ -56,9 +56,14 @@ TEST(Win32Hotkeys, CodesOutsideTheProgramsRangeAreRefusedBeforeTheSystem)
         EXPECT_FALSE(hotkeys.add(700, c.modifiers, c.vk)) << c.modifiers << " " << c.vk;
         EXPECT_EQ(hotkeys.lastError(), static_cast<unsigned long>(ERROR_INVALID_PARAMETER));
     }
-    // The edges of the range are real keys and are taken.
-    EXPECT_TRUE(hotkeys.add(701, kModControl | kModAlt | kModShift, 254));
-    EXPECT_TRUE(hotkeys.add(702, kModControl | kModAlt | kModShift, 1));
+    // Inside the range, codes that name no key of the key table are refused
+    // too; the table's own lowest and highest codes are taken.
+    for (const int vk : {1, int('a'), 200, 254}) {
+        EXPECT_FALSE(hotkeys.add(700, kModControl, vk)) << vk;
+        EXPECT_EQ(hotkeys.lastError(), static_cast<unsigned long>(ERROR_INVALID_PARAMETER));
+    }
+    EXPECT_TRUE(hotkeys.add(701, kModControl | kModAlt | kModShift, kVkReturn));
+    EXPECT_TRUE(hotkeys.add(702, kModControl | kModAlt | kModShift, VK_F12));
     hotkeys.remove(701);
     hotkeys.remove(702);
 }
@@ -71,6 +76,10 @@ TEST(Win32Hotkeys, ASecondIdForAHeldCombinationIsRefusedUntilTheFirstIsWithdrawn
     b.setWindow(second.hwnd());
     ASSERT_TRUE(a.add(15, kModControl | kModAlt, VK_F9));
     EXPECT_FALSE(a.add(31, kModControl | kModAlt, VK_F9));
+    EXPECT_EQ(a.lastError(), 1409u);
+    // An id holds one combination: a second one for it is refused, and
+    // the first still answers.
+    EXPECT_FALSE(a.add(15, kModControl | kModAlt, VK_F10));
     EXPECT_EQ(a.lastError(), 1409u);
     EXPECT_FALSE(b.add(15, kModControl | kModAlt, VK_F9));
     EXPECT_EQ(b.lastError(), 1409u);

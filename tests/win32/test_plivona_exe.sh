@@ -3,8 +3,9 @@
 # binding from Config.pv starts its program on a press made through the
 # system's input (SendInput), also while Form1 is hidden in the tray; the
 # information hotkey shows its box, and presses made while it is open are
-# lost; a second copy in the same prefix
-# registers nothing.  Usage: PLIVONA.exe PROBE.exe DATA-FOLDER
+# lost; a second copy in the same prefix registers nothing, and its loud
+# registration writes the same error.pvo as the Linux build
+# (tests/system/test_error_report.sh).  Usage: PLIVONA.exe PROBE.exe DATA-FOLDER
 set -u
 exe=$1 probe=$2 data=$3
 . "$(dirname "$0")/../system/lib.sh"
@@ -12,14 +13,13 @@ new_work_folder
 cp "$data/pv11.pvh" "$data/sliv.scf" .
 cp "$probe" "$work/запуск проба.exe"
 target="Z:$(printf '%s' "$work" | tr / '\\')\\запуск проба.exe"
-write_config "1=Alt+Ctrl" "2=K" "11=$target"
+write_config "1=Alt+Ctrl" "2=K" "11=$target" "36=Shift+Ctrl" "41=F7" "46=TRUE" "16=Alt" "20=F9" "28=C:\\"
 
 press() { wine "$probe" press "$1" "$2" >/dev/null 2>&1 || fail "the key presser failed"; }
 wait_file() {
   for _ in $(seq 1 100); do [ -f "$1" ] && return 0; sleep 0.1; done
   return 1
 }
-shot() { xwd -silent -id "$1" | convert xwd:- "${TMPDIR:-/tmp}/plivona-win32-$2.png" 2>/dev/null || true; }
 
 wine "$exe" >"$work/out.log" 2>&1 &
 pid=$!
@@ -35,7 +35,7 @@ wait_file "$work/probe-ran.txt" || fail "the press did not start the bound progr
 
 press 13 7 # Ctrl+Alt+Shift+Enter
 box=$(wait_window '^Plivona \(информация\)$' 10) || fail "the information box did not show"
-shot "$box" info-box
+shot_window "$box" win32-info-box
 # A press while the box is open is lost, also after the box has closed.
 rm -f "$work/probe-ran.txt"
 press 75 3
@@ -45,12 +45,9 @@ wait_no_window '^Plivona \(информация\)$' 10 || fail "the information 
 sleep 1
 [ -f "$work/probe-ran.txt" ] && fail "a press made while the box was open was acted on"
 
-# A second copy in another folder with the same bindings registers nothing.
-mkdir "$work/second"
-cp Config.pv pv11.pvh "$work/second/"
-(cd "$work/second" && exec wine "$exe" >"$work/second.log" 2>&1) &
-pid2=$!
-wait_started 2
+# A second copy in another folder with the same bindings registers nothing;
+# asked to register loudly, it reports the failure in error.pvo.
+expect_error_report wine "$exe"
 rm -f "$work/probe-ran.txt"
 press 75 3
 wait_file "$work/probe-ran.txt" || fail "the first copy lost its binding"

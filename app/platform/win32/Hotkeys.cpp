@@ -1,16 +1,24 @@
 #include "app/platform/win32/Hotkeys.h"
 
+#include "bindings/KeyNames.h"
+
 namespace plivona::win32 {
 
 bool HotkeyCodesValid(unsigned modifiers, int vk)
 {
-    return vk >= 1 && vk <= 254 && modifiers <= (MOD_ALT | MOD_CONTROL | MOD_SHIFT);
+    return IsKeyCode(vk) && modifiers <= (MOD_ALT | MOD_CONTROL | MOD_SHIFT);
 }
 
 bool Hotkeys::add(int id, unsigned modifiers, int vk)
 {
     if (!HotkeyCodesValid(modifiers, vk)) {
         m_lastError = ERROR_INVALID_PARAMETER;
+        return false;
+    }
+    // Windows would keep a second combination for the same id beside the
+    // first; one id holds one combination.
+    if (m_held.count(id)) {
+        m_lastError = ERROR_HOTKEY_ALREADY_REGISTERED;
         return false;
     }
     if (!RegisterHotKey(m_window, id, modifiers, static_cast<UINT>(vk))) {

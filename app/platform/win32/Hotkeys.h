@@ -10,8 +10,8 @@
 
 namespace plivona::win32 {
 
-// The codes the seam accepts: a virtual key 1..254 and a mask of Alt,
-// Control and Shift (0..7).  Some systems (Wine among them) take vk 0, 255,
+// The codes the seam accepts: a virtual key of the key table (so 1..254)
+// and a mask of Alt, Control and Shift (0..7).  Some systems (Wine among them) take vk 0, 255,
 // MOD_WIN or unknown bits; the program never asks for them.
 bool HotkeyCodesValid(unsigned modifiers, int vk);
 
@@ -21,8 +21,9 @@ public:
     void setWindow(HWND window) { m_window = window; }
     HWND window() const { return m_window; }
 
-    // False when the codes are invalid or the system refuses the combination
-    // (lastError() then holds the system's error, 1409 when it is held).
+    // False when the codes are invalid, `id` already holds a combination, or
+    // the system refuses the combination (lastError() then holds the
+    // system's error, 1409 when it is held).
     bool add(int id, unsigned modifiers, int vk);
     // Withdraws `id` from the window it was registered for.
     void remove(int id);

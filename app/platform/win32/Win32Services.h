@@ -43,6 +43,9 @@ public:
     void exitWindows(unsigned flags) override;
     void mciSendString(const std::string& command) override;
     void showDesktop(const std::string& shellCommandFile) override;
+    // The shell's "show the desktop" leaves no mode that keeps a shown
+    // window off the screen.
+    bool leaveShowDesktop() override { return false; }
 
     std::uint32_t systemVersion() override;
 
