@@ -40,9 +40,49 @@ if(PLIVONA_WITH_QT)
     ${CMAKE_SOURCE_DIR}/data/Config.pv DESTINATION .)
   set(CPACK_PACKAGE_NAME Plivona)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_PACKAGE_FILE_NAME plivona-${PROJECT_VERSION}-win64)
-  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_VENDOR "Plivona team")
+  set(PLIVONA_WIN_PACKAGE plivona-${PROJECT_VERSION}-win64)
+  set(CPACK_PACKAGE_FILE_NAME ${PLIVONA_WIN_PACKAGE})
+  set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+
+  # The installer (makensis): the program goes to Program Files, which its
+  # users cannot write.  Plivona keeps its files in its current folder, so
+  # the installing user's menu entry starts it in that user's own folder,
+  # %APPDATA%\Plivona, where the delivered files are copied when they are
+  # missing; a file there is never overwritten, so settings survive a new
+  # install.  The entry is the installing user's only: another user's
+  # folder would not be theirs.
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Plivona)
+  # A 64-bit installer for the 64-bit program (makensis makes 32-bit ones
+  # unless told).
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  set(CPACK_NSIS_PACKAGE_NAME Plivona)
+  set(CPACK_NSIS_DISPLAY_NAME "Plivona ${PROJECT_VERSION}")
+  set(CPACK_NSIS_INSTALLED_ICON_NAME plivona.exe)
+  set(CPACK_NSIS_CONTACT ${PLIVONA_CONTACT_ADDRESS})
+  set(CPACK_NSIS_CREATE_ICONS_EXTRA [=[
+  SetShellVarContext current
+  CreateDirectory '$APPDATA\\Plivona'
+  IfFileExists '$APPDATA\\Plivona\\Config.pv' +2
+  CopyFiles /SILENT '$INSTDIR\\Config.pv' '$APPDATA\\Plivona'
+  IfFileExists '$APPDATA\\Plivona\\pv11.pvh' +2
+  CopyFiles /SILENT '$INSTDIR\\pv11.pvh' '$APPDATA\\Plivona'
+  IfFileExists '$APPDATA\\Plivona\\sliv.scf' +2
+  CopyFiles /SILENT '$INSTDIR\\sliv.scf' '$APPDATA\\Plivona'
+  CreateDirectory '$SMPROGRAMS\\$STARTMENU_FOLDER'
+  SetOutPath '$APPDATA\\Plivona'
+  CreateShortCut '$SMPROGRAMS\\$STARTMENU_FOLDER\\Plivona.lnk' '$INSTDIR\\plivona.exe'
+  SetOutPath '$INSTDIR'
+  StrCmp $SV_ALLUSERS 'AllUsers' 0 +2
+  SetShellVarContext all]=])
+  # The installer always runs elevated, so the uninstaller's other entries
+  # are the machine's.
+  set(CPACK_NSIS_DELETE_ICONS_EXTRA [=[
+  SetShellVarContext current
+  Delete '$SMPROGRAMS\\$MUI_TEMP\\Plivona.lnk'
+  RMDir '$SMPROGRAMS\\$MUI_TEMP'
+  SetShellVarContext all]=])
   include(CPack)
 endif()
 

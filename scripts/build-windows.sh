@@ -4,7 +4,8 @@
 #
 #   scripts/build-windows.sh          static Qt for Windows (built once per
 #                                     machine and cached, see build-qt-mingw.sh),
-#                                     plivona.exe, its zip, every Wine test
+#                                     plivona.exe, its zip and installer, every
+#                                     Wine test
 #   scripts/build-windows.sh --no-qt  the core and the Win32 system calls
 #                                     only, with their Wine tests (no Qt)
 set -euo pipefail
@@ -33,7 +34,8 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_
   -DPLIVONA_BENCH=OFF "${launcher[@]}" "${extra[@]}" >/dev/null
 cmake --build "$dir" -j"$jobs"
 if [ "$dir" = build-win ]; then
-  (cd "$dir" && cpack -G ZIP >/dev/null)
-  ls -l "$dir"/plivona.exe "$dir"/plivona-*-win64.zip
+  # The zip and the installer (CPACK_GENERATOR).
+  (cd "$dir" && cpack >/dev/null)
+  ls -l "$dir"/plivona.exe "$dir"/plivona-*-win64.zip "$dir"/plivona-*-win64.exe
 fi
 (cd "$dir" && ctest -j"$jobs" --timeout 300 --output-on-failure)

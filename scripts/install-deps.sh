@@ -16,7 +16,7 @@ packages=(
 case "${1:-}" in
   --bench) packages+=(sxhkd xbindkeys) ;;
   # The Windows build: Qt's own build tools, and Wine for its tests.
-  --windows) packages+=(ninja-build ccache python3 xz-utils wine wine64) ;;
+  --windows) packages+=(ninja-build ccache python3 xz-utils wine wine64 nsis) ;;
 esac
 
 missing=()
