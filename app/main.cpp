@@ -6,6 +6,7 @@
 // directory.
 #include "app/CommandLine.h"
 #ifdef _WIN32
+#include "app/platform/win32/Console.h"
 #include "app/platform/win32/Win32Services.h"
 #else
 #include "app/platform/x11/X11Services.h"
@@ -20,12 +21,19 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 int main(int argc, char* argv[])
 {
     // --version and --help are answered before any window or display opens.
-    if (const auto status = plivona::AnswerCommandLine(argc, argv, std::cout))
+    std::ostringstream answer;
+    if (const auto status = plivona::AnswerCommandLine(argc, argv, answer)) {
+#ifdef _WIN32
+        plivona::win32::UseParentConsole();
+#endif
+        std::cout << answer.str() << std::flush;
         return *status;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plivona"));
     // The standard texts (buttons, file dialog, context menus) in Russian too.

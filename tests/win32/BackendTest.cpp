@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace plivona;
 using namespace plivona::test;
@@ -201,4 +202,31 @@ TEST(Win32Commands, TheCallsReturnWithoutTheHardware)
     // Low byte: the major version, next byte: the minor one.
     const std::uint32_t version = win32::SystemVersion();
     EXPECT_GE(version & 0xFF, 5u);
+}
+
+namespace {
+
+std::vector<WPARAM> g_systemCommands;
+
+LRESULT CALLBACK RecordSystemCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSCOMMAND) {
+        g_systemCommands.push_back(wParam & 0xFFF0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST(Win32Commands, TheScreenSaverIsAskedOfTheGivenWindow)
+{
+    // The system starts the saver when the window's own handling of the
+    // request reaches the default one; here the window only records it.
+    HiddenWindow window;
+    SetWindowLongPtrW(window.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordSystemCommands));
+    g_systemCommands.clear();
+    win32::StartScreenSaver(window.hwnd());
+    EXPECT_EQ(g_systemCommands, std::vector<WPARAM>{SC_SCREENSAVE});
+    SetWindowLongPtrW(window.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
 }

@@ -21,6 +21,10 @@ wait_file() {
   return 1
 }
 
+# The command line is answered as on Linux, without a window.
+[ "$(wine "$exe" --version 2>/dev/null | tr -d '\r')" = "Plivona 1.1" ] || fail "--version: $(wine "$exe" --version 2>&1)"
+wine "$exe" --help 2>/dev/null | grep -q '^Usage: plivona' || fail "--help did not answer"
+
 wine "$exe" >"$work/out.log" 2>&1 &
 pid=$!
 wait_started 1
