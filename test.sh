@@ -25,12 +25,14 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-asan && ctest -j"$jobs" --timeout 600)
 
-# The Windows build, cross-built with mingw-w64 and tested under Wine: not
-# yet part of every run; PLIVONA_WINDOWS=1 adds its part without Qt.
-if [ "${PLIVONA_WINDOWS:-0}" = 1 ]; then
+# The Windows build: a static Qt for Windows (built once per machine into
+# ~/.cache/plivona, about 20 minutes with two cores), plivona.exe, its zip
+# and installer, cross-built with mingw-w64 and tested under Wine.
+# PLIVONA_WINDOWS=0 leaves it out of a quick local run.
+if [ "${PLIVONA_WINDOWS:-1}" != 0 ]; then
   echo "== Windows build under Wine"
   bash scripts/install-deps.sh --windows
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
-  bash scripts/build-windows.sh --no-qt
+  bash scripts/build-windows.sh
 fi
 echo "== all tests passed"
