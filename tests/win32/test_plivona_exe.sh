@@ -31,6 +31,11 @@ wait_started 1
 # The splash hides after two seconds and sends the program to the tray.
 wait_no_window '^Plivona$' 10 || true
 sleep 1
+xdotool search --onlyvisible --name '^  Plivona V1\.1' >/dev/null 2>&1 && fail "the editor stayed on the screen"
+icon=$(new_tray_icon) || fail "no tray icon"
+click_tray 1 "$icon"
+form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "a left click on the tray icon did not bring the editor back"
+shot_window "$form1" win32-form1
 
 press 75 3 # Alt+Ctrl+K
 wait_file "$work/probe-ran.txt" || fail "the press did not start the bound program"
