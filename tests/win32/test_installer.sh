@@ -37,7 +37,8 @@ cmp -s "$data/Config.pv" "$program/Config.pv" || fail "the installed default cha
 # Started from the menu entry, the program works in the user's folder.
 wine start /unix "$link" >"$work/start.log" 2>&1
 wait_started 1
-wait_no_window '^Plivona$' 10 || true
+wait_window '^Form2$' 5 >/dev/null || true # the splash, unless it is gone already
+wait_no_window '^Form2$' 10 || fail "the splash stayed"
 sleep 1
 rm -f "$own/probe-ran.txt"
 wine "$probe" press 75 3 >/dev/null 2>&1 || fail "the key presser failed"

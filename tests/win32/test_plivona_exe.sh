@@ -29,7 +29,8 @@ wine "$exe" >"$work/out.log" 2>&1 &
 pid=$!
 wait_started 1
 # The splash hides after two seconds and sends the program to the tray.
-wait_no_window '^Plivona$' 10 || true
+wait_window '^Form2$' 5 >/dev/null || true # the splash, unless it is gone already
+wait_no_window '^Form2$' 10 || fail "the splash stayed"
 sleep 1
 xdotool search --onlyvisible --name '^  Plivona V1\.1' >/dev/null 2>&1 && fail "the editor stayed on the screen"
 icon=$(new_tray_icon) || fail "no tray icon"

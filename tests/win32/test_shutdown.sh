@@ -13,7 +13,8 @@ press() { wine "$probe" press "$1" "$2" >/dev/null 2>&1 || fail "the key presser
 wine "$exe" >"$work/out.log" 2>&1 &
 pid=$!
 wait_started 1
-wait_no_window '^Plivona$' 10 || true
+wait_window '^Form2$' 5 >/dev/null || true # the splash, unless it is gone already
+wait_no_window '^Form2$' 10 || fail "the splash stayed"
 sleep 1
 press 119 6 # Shift+Ctrl+F8, bound to nothing: the session goes on
 sleep 3
