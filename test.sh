@@ -26,7 +26,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-asan && ctest -j"$jobs" --timeout 600)
 
 # The Windows build: a static Qt for Windows (built once per machine into
-# ~/.cache/plivona, about 20 minutes with two cores), plivona.exe, its zip
+# ~/.cache/plivona, about 30 minutes with two cores), plivona.exe, its zip
 # and installer, cross-built with mingw-w64 and tested under Wine.
 # PLIVONA_WINDOWS=0 leaves it out of a quick local run.
 if [ "${PLIVONA_WINDOWS:-1}" != 0 ]; then
