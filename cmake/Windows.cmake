@@ -1,16 +1,8 @@
-# The Windows build (cross-built with mingw-w64): the windows, plivona.exe
+# The Windows build (cross-built with mingw-w64): plivona.exe
 # with its icon and version resource, the zip, and the tests that run under
 # Wine (CMAKE_CROSSCOMPILING_EMULATOR).
 
 if(PLIVONA_WITH_QT)
-  file(GLOB PLIVONA_UI_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/ui/*.cpp ${CMAKE_SOURCE_DIR}/ui/*.h ${CMAKE_SOURCE_DIR}/ui/*.ui)
-  add_library(plivona_ui STATIC ${PLIVONA_UI_SOURCES})
-  set_target_properties(plivona_ui PROPERTIES AUTOUIC ON AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/ui)
-  target_include_directories(plivona_ui PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/ui
-    ${CMAKE_CURRENT_BINARY_DIR}/plivona_ui_autogen/include)
-  target_link_libraries(plivona_ui PUBLIC plivona_core Qt6::Widgets)
-
   # The application icon: the pictures the program draws for its icon,
   # drawn by the host build's plivona_write_icons (PLIVONA_ICON_PNG_DIR holds
   # <size>x<size>/apps/plivona.png).  Without them the executable has none.

@@ -6,7 +6,7 @@
 # files.  Usage: INSTALLER.exe PROBE.exe DATA-FOLDER
 set -u
 installer=$1 probe=$2 data=$3
-. "$(dirname "$0")/../system/lib.sh"
+. "$(dirname "$0")/lib.sh"
 new_work_folder
 
 install() {
@@ -36,12 +36,9 @@ cmp -s "$data/Config.pv" "$program/Config.pv" || fail "the installed default cha
 
 # Started from the menu entry, the program works in the user's folder.
 wine start /unix "$link" >"$work/start.log" 2>&1
-wait_started 1
-wait_window '^Form2$' 5 >/dev/null || true # the splash, unless it is gone already
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
-sleep 1
+wait_in_tray
 rm -f "$own/probe-ran.txt"
-wine "$probe" press 75 3 >/dev/null 2>&1 || fail "the key presser failed"
+press 75 3
 for _ in $(seq 1 100); do [ -f "$own/probe-ran.txt" ] && break; sleep 0.1; done
 [ -f "$own/probe-ran.txt" ] || fail "the binding from the user's Config.pv did not start its program"
 echo "PASS"

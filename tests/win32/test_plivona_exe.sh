@@ -8,14 +8,13 @@
 # (tests/system/test_error_report.sh).  Usage: PLIVONA.exe PROBE.exe DATA-FOLDER
 set -u
 exe=$1 probe=$2 data=$3
-. "$(dirname "$0")/../system/lib.sh"
+. "$(dirname "$0")/lib.sh"
 new_work_folder
 cp "$data/pv11.pvh" "$data/sliv.scf" .
 cp "$probe" "$work/запуск проба.exe"
 target="Z:$(printf '%s' "$work" | tr / '\\')\\запуск проба.exe"
 write_config "1=Alt+Ctrl" "2=K" "11=$target" "36=Shift+Ctrl" "41=F7" "46=TRUE" "16=Alt" "20=F9" "28=C:\\"
 
-press() { wine "$probe" press "$1" "$2" >/dev/null 2>&1 || fail "the key presser failed"; }
 wait_file() {
   for _ in $(seq 1 100); do [ -f "$1" ] && return 0; sleep 0.1; done
   return 1
@@ -27,11 +26,7 @@ wine "$exe" --help 2>/dev/null | grep -q '^Usage: plivona' || fail "--help did n
 
 wine "$exe" >"$work/out.log" 2>&1 &
 pid=$!
-wait_started 1
-# The splash hides after two seconds and sends the program to the tray.
-wait_window '^Form2$' 5 >/dev/null || true # the splash, unless it is gone already
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
-sleep 1
+wait_in_tray
 xdotool search --onlyvisible --name '^  Plivona V1\.1' >/dev/null 2>&1 && fail "the editor stayed on the screen"
 icon=$(new_tray_icon) || fail "no tray icon"
 click_tray 1 "$icon"

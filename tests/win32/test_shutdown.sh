@@ -4,18 +4,14 @@
 # plivona.exe in it.  Usage: PLIVONA.exe PROBE.exe DATA-FOLDER
 set -u
 exe=$1 probe=$2 data=$3
-. "$(dirname "$0")/../system/lib.sh"
+. "$(dirname "$0")/lib.sh"
 new_work_folder
 cp "$data/pv11.pvh" "$data/sliv.scf" .
 write_config "36=Shift+Ctrl" "41=F7" "46=TRUE"
-press() { wine "$probe" press "$1" "$2" >/dev/null 2>&1 || fail "the key presser failed"; }
 
 wine "$exe" >"$work/out.log" 2>&1 &
 pid=$!
-wait_started 1
-wait_window '^Form2$' 5 >/dev/null || true # the splash, unless it is gone already
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
-sleep 1
+wait_in_tray
 press 119 6 # Shift+Ctrl+F8, bound to nothing: the session goes on
 sleep 3
 kill -0 "$pid" 2>/dev/null || fail "the program ended on a combination bound to nothing"
