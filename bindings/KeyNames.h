@@ -24,4 +24,13 @@ int KeyNameToCode(std::string_view name, int kind);
 // and unknown names are not).  The hotkey backends accept these keys only.
 bool IsKeyCode(int code);
 
+// Whether the codes are those of "Нет" and "Нет": no modifier and no key, a
+// binding with no combination at all (a checked command whose fields both
+// read "Нет").  The hotkey backends accept it and register nothing for it,
+// so no key press ever reaches it.
+constexpr bool IsNoCombination(unsigned modifiers, int vk)
+{
+    return modifiers == 0 && vk == 0;
+}
+
 } // namespace plivona

@@ -62,8 +62,11 @@ public:
     // not a real key.  A backend refuses any vk that is no key of the key
     // table (IsKeyCode, so any vk outside 1..254) and any modifier mask
     // outside 0..7 (the key-name table gives -1 for names it does not know,
-    // see bindings/KeyNames.h).  tests/support/HotkeyContract.h holds these
-    // rules as cases that every backend passes.
+    // see bindings/KeyNames.h).  The one exception is the pair (0, 0), no
+    // modifier and no key (IsNoCombination): a binding with no combination,
+    // accepted whenever `id` holds nothing, with nothing taken from the
+    // system; withdrawing it is harmless.  tests/support/HotkeyContract.h
+    // holds these rules as cases that every backend passes.
     virtual bool registerHotKey(int id, unsigned modifiers, int vk) = 0;
     // Withdraws `id`; withdrawing an id that is not registered is harmless.
     virtual void unregisterHotKey(int id) = 0;

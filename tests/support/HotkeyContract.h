@@ -1,9 +1,11 @@
 // What a hotkey registration of the system seam accepts and refuses, written
-// once as cases and run against every backend (the recording fake and the
-// X11 backend).  Windows' RegisterHotKey is the model: a combination that is
-// already ours is refused for a second id (error 1409), an id that already
-// holds a combination is refused, and so are codes that name no key of the
-// key table and modifier masks outside 0..7.
+// once as cases and run against every backend (the recording fake, the X11
+// backend, and the Win32 one with and without its Qt seam).  Windows'
+// RegisterHotKey is the model: a combination that is already ours is refused
+// for a second id (error 1409), an id that already holds a combination is
+// refused, and so are codes that name no key of the key table and modifier
+// masks outside 0..7.  The pair (0, 0), no modifier and no key, is a binding
+// with no combination: accepted, nothing held.
 //
 // Every case starts with no hotkey of its own registered and ends by
 // withdrawing every id it used, so the cases run one after the other on one
@@ -70,10 +72,19 @@ inline const std::vector<ContractCase>& HotkeyContractCases()
           Reg(4, Alt | Ctrl | Shift, 'H', true), Reg(5, Alt, 'H', true)}},
         {"codes outside 1..254 and masks outside 0..7 are refused",
          {Reg(1, Ctrl, 0, false), Reg(2, Ctrl, -1, false), Reg(3, Ctrl, 255, false),
-          Reg(4, Ctrl, 256, false), Reg(5, 0, 0, false), Reg(6, 8, 'A', false),
-          Reg(7, 15, 'A', false), Reg(8, 0xFFFFFFFFu, 'A', false),
+          Reg(4, Ctrl, 256, false), Reg(5, Alt | Ctrl | Shift, 0, false), Reg(6, 8, 'A', false),
+          Reg(7, 15, 'A', false), Reg(8, 0xFFFFFFFFu, 'A', false), Reg(10, 0, -1, false),
+          Reg(11, 0, 255, false), Reg(12, 8, 0, false),
           // nothing of the refusals is held
           Reg(9, Ctrl, 'A', true)}},
+        {"no modifier and no key is a binding with no combination: accepted, nothing held",
+         {Reg(1, 0, 0, true), Reg(2, 0, 0, true), Reg(1, 0, 0, true),
+          // withdrawing it is harmless, again and again
+          Unreg(2), Unreg(2), Reg(2, 0, 0, true),
+          // the id holds nothing: it can take a combination, which is then
+          // held as any other
+          Reg(1, Ctrl, 'J', true), Reg(3, Ctrl, 'J', false), Reg(1, 0, 0, false),
+          Unreg(1), Reg(3, Ctrl, 'J', true)}},
         {"codes inside 1..254 that name no key of the key table are refused",
          {Reg(1, Ctrl, 'a', false), Reg(2, Ctrl, '0', false), Reg(3, Ctrl, 124, false),
           Reg(4, Ctrl, 111, false), Reg(5, Ctrl, 200, false), Reg(6, Ctrl, 254, false),
@@ -82,9 +93,11 @@ inline const std::vector<ContractCase>& HotkeyContractCases()
     return cases;
 }
 
-// Runs every case against `services`; `reset` (may be empty) runs before
-// each case.
-inline void RunHotkeyContract(Services& services, const std::function<void()>& reset = {})
+// Runs every case against a backend's registration and withdrawal; `reset`
+// (may be empty) runs before each case.
+inline void RunHotkeyContract(const std::function<bool(int, unsigned, int)>& registerHotKey,
+                              const std::function<void(int)>& unregisterHotKey,
+                              const std::function<void()>& reset = {})
 {
     for (const ContractCase& c : HotkeyContractCases()) {
         SCOPED_TRACE(c.name);
@@ -96,16 +109,24 @@ inline void RunHotkeyContract(Services& services, const std::function<void()>& r
             ++stepNo;
             used.insert(step.id);
             if (step.kind == ContractStep::Unregister) {
-                services.unregisterHotKey(step.id);
+                unregisterHotKey(step.id);
                 continue;
             }
-            EXPECT_EQ(services.registerHotKey(step.id, step.modifiers, step.vk), step.accepted)
+            EXPECT_EQ(registerHotKey(step.id, step.modifiers, step.vk), step.accepted)
                 << "step " << stepNo << ": register id " << step.id << ", modifiers "
                 << step.modifiers << ", vk " << step.vk;
         }
         for (int id : used)
-            services.unregisterHotKey(id);
+            unregisterHotKey(id);
     }
+}
+
+// Runs every case against the seam `services`.
+inline void RunHotkeyContract(Services& services, const std::function<void()>& reset = {})
+{
+    RunHotkeyContract(
+        [&](int id, unsigned modifiers, int vk) { return services.registerHotKey(id, modifiers, vk); },
+        [&](int id) { services.unregisterHotKey(id); }, reset);
 }
 
 } // namespace plivona::test

@@ -101,10 +101,12 @@ TEST_F(RegistrationTest, CommandSwitchDecidesWhateverTheFieldsRead)
     EXPECT_TRUE(services.callsStartingWith("register 271").empty());
     EXPECT_EQ(fields.text("ComboBox11"), "Нет");
     EXPECT_EQ(fields.text("ComboBox16"), "Нет");
-    // No key at all is not a real key: every backend refuses it.
-    EXPECT_TRUE(registration.slotOk()[8]);
-    EXPECT_FALSE(registration.slotOk()[9]);
-    EXPECT_TRUE(registration.slotOk()[10]);
+    // No combination at all registers nothing and fails nothing.
+    for (bool ok : registration.slotOk())
+        EXPECT_TRUE(ok);
+    EXPECT_TRUE(registration.hotkeysActive());
+    EXPECT_EQ(services.registered.count(159), 0u);
+    EXPECT_EQ(services.registered.at(143), std::make_pair(4u, 75));
 }
 
 TEST_F(RegistrationTest, DuplicateCombinationFailsTheWholePassLoudly)

@@ -4,6 +4,7 @@
 #include "app/platform/win32/Commands.h"
 #include "app/platform/win32/Hotkeys.h"
 #include "app/platform/win32/WideText.h"
+#include "tests/support/HotkeyContract.h"
 #include "tests/support/TempDir.h"
 #include "tests/win32/Win32Env.h"
 
@@ -67,6 +68,17 @@ TEST(Win32Hotkeys, CodesOutsideTheProgramsRangeAreRefusedBeforeTheSystem)
     EXPECT_TRUE(hotkeys.add(702, kModControl | kModAlt | kModShift, VK_F12));
     hotkeys.remove(701);
     hotkeys.remove(702);
+}
+
+// The seam's rules, on the system calls alone.  Wine would take (0, 0) as a
+// combination of its own and refuse it for a second id.
+TEST(Win32Hotkeys, FollowTheSeamsContract)
+{
+    HiddenWindow window;
+    win32::Hotkeys hotkeys;
+    hotkeys.setWindow(window.hwnd());
+    RunHotkeyContract([&](int id, unsigned modifiers, int vk) { return hotkeys.add(id, modifiers, vk); },
+                      [&](int id) { hotkeys.remove(id); });
 }
 
 TEST(Win32Hotkeys, ASecondIdForAHeldCombinationIsRefusedUntilTheFirstIsWithdrawn)

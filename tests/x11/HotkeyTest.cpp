@@ -248,6 +248,28 @@ TEST_F(HotkeyTest, CodesOutsideTheKeyTableAreRefusedAndGrabNothing)
     EXPECT_TRUE(other.grab(x.keycode(XK_a), XCB_MOD_MASK_ANY));
 }
 
+// A checked command whose fields both read "Нет" is registered as (0, 0):
+// nothing is grabbed, so no press reaches it and every key stays free.
+TEST_F(HotkeyTest, NoModifierAndNoKeyGrabsNothing)
+{
+    ASSERT_TRUE(services.registerHotKey(143, 0, 0));
+    ASSERT_TRUE(services.registerHotKey(159, 0, 0));
+    EXPECT_TRUE(services.grabbedKeycodes(143).empty());
+    EXPECT_TRUE(services.grabbedModifiers(143).empty());
+    for (KeySym key : {XK_q, XK_Return, XK_F1})
+        EXPECT_TRUE(idsBeforeSentinel(x.keycode(key), 0).empty()) << XKeysymToString(key);
+    {
+        // No AnyKey grab of ours stands in the way.
+        GrabClient other;
+        EXPECT_TRUE(other.grab(x.keycode(XK_q), XCB_MOD_MASK_ANY));
+    }
+    services.unregisterHotKey(143);
+    services.unregisterHotKey(159);
+    services.unregisterHotKey(159);
+    EXPECT_TRUE(pressAndWait(x.keycode(XK_F12), kSentinelMods, kSentinelId))
+        << "withdrawing them touched the sentinel";
+}
+
 // --- withdrawal -----------------------------------------------------------------
 
 TEST_F(HotkeyTest, UnregisterReleasesTheGrabAndUnknownIdsAreHarmless)

@@ -8,7 +8,10 @@ bool FakeServices::registerHotKey(int id, unsigned modifiers, int vk)
 {
     calls.push_back("register " + std::to_string(id) + " " + std::to_string(modifiers) + " " +
                     std::to_string(vk));
-    // As the X11 backend: only keys of the key table can be grabbed.
+    // As the X11 backend: no combination at all (0, 0) holds nothing and is
+    // accepted; otherwise only keys of the key table can be grabbed.
+    if (IsNoCombination(modifiers, vk))
+        return !registered.count(id);
     if (modifiers > 7 || vk < 1 || vk > 254 || !IsKeyCode(vk))
         return false;
     if (registered.count(id) || heldElsewhere.count({modifiers, vk}))

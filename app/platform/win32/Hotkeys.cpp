@@ -11,6 +11,12 @@ bool HotkeyCodesValid(unsigned modifiers, int vk)
 
 bool Hotkeys::add(int id, unsigned modifiers, int vk)
 {
+    // No combination at all: the system is not asked (it would take vk 0 as
+    // a hotkey of its own), and the id holds nothing.
+    if (IsNoCombination(modifiers, vk)) {
+        m_lastError = m_held.count(id) ? ERROR_HOTKEY_ALREADY_REGISTERED : 0;
+        return !m_held.count(id);
+    }
     if (!HotkeyCodesValid(modifiers, vk)) {
         m_lastError = ERROR_INVALID_PARAMETER;
         return false;

@@ -10,8 +10,9 @@
 
 namespace plivona::win32 {
 
-// The codes the seam accepts: a virtual key of the key table (so 1..254)
-// and a mask of Alt, Control and Shift (0..7).  Some systems (Wine among them) take vk 0, 255,
+// The codes of a combination the seam registers with the system: a virtual
+// key of the key table (so 1..254) and a mask of Alt, Control and Shift
+// (0..7).  The pair (0, 0) is no combination (see Hotkeys::add).  Some systems (Wine among them) take vk 0, 255,
 // MOD_WIN or unknown bits; the program never asks for them.
 bool HotkeyCodesValid(unsigned modifiers, int vk);
 
@@ -23,7 +24,8 @@ public:
 
     // False when the codes are invalid, `id` already holds a combination, or
     // the system refuses the combination (lastError() then holds the
-    // system's error, 1409 when it is held).
+    // system's error, 1409 when it is held).  (0, 0), no modifier and no
+    // key, registers nothing and is true while `id` holds nothing.
     bool add(int id, unsigned modifiers, int vk);
     // Withdraws `id` from the window it was registered for.
     void remove(int id);

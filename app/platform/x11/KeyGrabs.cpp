@@ -417,6 +417,10 @@ void KeyGrabs::ungrab(const std::vector<Grab>& grabs)
 
 bool KeyGrabs::add(int id, unsigned modifiers, int vk)
 {
+    // No combination at all: nothing to grab, nothing kept.
+    if (IsNoCombination(modifiers, vk))
+        return std::none_of(m_hotkeys.begin(), m_hotkeys.end(),
+                            [id](const HotKey& hk) { return hk.id == id; });
     if (modifiers > 7 || !IsKeyCode(vk) || KeysymsForVk(vk).empty())
         return false;
     std::uint16_t xModifiers = 0;
