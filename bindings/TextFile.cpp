@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #ifdef _WIN32
@@ -51,36 +52,56 @@ std::string LineAt(const Lines& lines, std::size_t index)
 
 namespace {
 
-// Collects bytes up to the end of line `maxLines`; a LF right after the CR
-// that ends the last wanted line still belongs to it.
+// Where the first CR or LF at or after `from` stands, or `size`.
+std::size_t LineEnd(const char* data, std::size_t from, std::size_t size)
+{
+    const auto* cr = static_cast<const char*>(std::memchr(data + from, '\r', size - from));
+    const std::size_t crAt = cr ? static_cast<std::size_t>(cr - data) : size;
+    const auto* lf = static_cast<const char*>(std::memchr(data + from, '\n', crAt - from));
+    return lf ? static_cast<std::size_t>(lf - data) : crAt;
+}
+
+// Collects the bytes of the first `maxLines` lines, each cut to its first
+// kMaxLineLength bytes (one byte, one character of the code page) with its
+// line end kept; the rest of a longer line is passed over without being
+// held.  A LF right after the CR that ends the last wanted line still
+// belongs to it.
 class LineLimiter {
 public:
-    explicit LineLimiter(std::size_t maxLines)
-        : m_maxLines(maxLines), m_cap(maxLines * (kMaxLineLength + 2)) {}
+    explicit LineLimiter(std::size_t maxLines) : m_maxLines(maxLines) {}
 
-    // How many more bytes may be read.
-    std::size_t room() const { return m_done ? 0 : m_cap - m_bytes.size(); }
+    // Whether the wanted lines are all in.
+    bool done() const { return m_done; }
 
     void append(const char* data, std::size_t size)
     {
-        for (std::size_t i = 0; i < size && !m_done; ++i) {
+        std::size_t i = 0;
+        while (i < size && !m_done) {
             const char c = data[i];
-            if (m_lines == m_maxLines) {
-                if (c == '\n' && m_afterCr)
-                    m_bytes += c;
-                m_done = true;
-                break;
-            }
-            m_bytes += c;
+            const bool lineEnd = c == '\r' || c == '\n';
             if (c == '\n' && m_afterCr) {
+                m_bytes += c; // the LF of a CR LF, whose CR ended the line
                 m_afterCr = false;
-                continue;
-            }
-            m_afterCr = c == '\r';
-            if (c == '\r' || c == '\n')
+                ++i;
+            } else if (m_lines == m_maxLines) {
+                m_done = true;
+            } else if (lineEnd) {
+                m_bytes += c;
+                m_afterCr = c == '\r';
                 ++m_lines;
+                m_lineLength = 0;
+                ++i;
+            } else if (m_lineLength < kMaxLineLength) {
+                m_bytes += c;
+                m_afterCr = false;
+                ++m_lineLength;
+                ++i;
+            } else {
+                i = LineEnd(data, i, size); // the rest of a long line
+            }
         }
-        if (m_bytes.size() >= m_cap)
+        // A last wanted line that ends in LF needs nothing more.
+        if (m_lines == m_maxLines && !m_afterCr)
             m_done = true;
     }
 
@@ -88,8 +109,8 @@ public:
 
 private:
     std::size_t m_maxLines;
-    std::size_t m_cap;
     std::size_t m_lines = 0;
+    std::size_t m_lineLength = 0;
     bool m_afterCr = false;
     bool m_done = false;
     std::string m_bytes;
@@ -231,8 +252,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    while (limiter.room() > 0) {
-        in.read(buffer.data(), static_cast<std::streamsize>(std::min(buffer.size(), limiter.room())));
+    while (!limiter.done()) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         const auto n = in.gcount();
         if (n <= 0)
             break;
@@ -252,8 +273,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
         return std::nullopt;
     }
     bool ok = true;
-    while (limiter.room() > 0) {
-        const ssize_t n = ::read(fd, buffer.data(), std::min(buffer.size(), limiter.room()));
+    while (!limiter.done()) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -3,7 +3,8 @@
 // Reading: CR LF, a lone LF and a lone CR each end one line; a last line
 // without a line end counts, a line end at the very end adds no empty line.
 // Only regular files are read (a folder, a pipe or a device is refused as a
-// file that cannot be opened), and only as many lines as the program uses.
+// file that cannot be opened), and only as many lines as the program uses,
+// each at most as long as the program reads it back.
 // Writing: CR LF after every line, the last included; the file is replaced
 // atomically (a temporary file beside it, then a rename), so a failed or
 // interrupted write leaves the old file whole.
@@ -29,9 +30,10 @@ Lines SplitLines(std::string_view text);
 std::string LineAt(const Lines& lines, std::size_t index);
 
 // The bytes of the first `maxLines` lines of a regular file (their line ends
-// included), or nullopt when it cannot be opened or is no regular file.
-// At most maxLines * (4096 + 2) bytes are read, as many as that many lines
-// of the longest length read back take; a file of longer lines gives fewer.
+// included), each line cut to its first 4096 characters, or nullopt when it
+// cannot be opened or is no regular file.  A longer line is read to its end
+// but only its first 4096 characters are kept, so what is held never
+// exceeds maxLines * (4096 + 2) bytes, whatever the lengths of the lines.
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxLines);
 
 // Replaces `path` with `bytes`.  False on any failure, the old file then

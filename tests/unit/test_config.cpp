@@ -105,6 +105,31 @@ TEST(Config, LineEndsOfAnyKindLoadAlike)
     EXPECT_EQ(crlf.text("Edit1"), "/usr/bin/Программа");
 }
 
+TEST(Config, ALongPathKeepsEveryFieldAfterItAndIsSavedCut)
+{
+    // A 300,000-character program path on line 11 once emptied every field
+    // after it, and the next save wrote the blanks.
+    TempDir dir;
+    Lines lines = SampleLines();
+    lines[11] = "/usr/bin/" + std::string(300000, 'p');
+    dir.write("Config.pv", Join(lines, "\r\n"));
+    MapFields fields;
+    ApplyConfig(*LoadLines(dir.file("Config.pv"), kConfigLineCount), fields);
+
+    Lines expectedLines = lines;
+    expectedLines[11].resize(kMaxLineLength);
+    MapFields expected;
+    ApplyConfig(expectedLines, expected);
+    EXPECT_EQ(fields.texts, expected.texts);
+    EXPECT_EQ(fields.checks, expected.checks);
+    EXPECT_EQ(fields.text("Edit2"), "v12");
+    EXPECT_TRUE(fields.checked("CheckBox5"));
+
+    Lines configLines;
+    ASSERT_EQ(SaveConfig(configLines, fields, dir.file("Config.pv")), "");
+    EXPECT_EQ(dir.read("Config.pv"), Join(expectedLines, "\r\n"));
+}
+
 TEST(Config, ShortFileEmptiesTheMissingLinesAndLeavesSwitchesOff)
 {
     Lines lines = SampleLines();

@@ -99,6 +99,28 @@ TEST(LineAt, PastTheEndIsEmptyAndLongLinesAreCut)
     EXPECT_EQ(Cp1251::length(LineAt(lines, 2)), 4096u);
 }
 
+TEST(LoadLines, ALongLineInTheMiddleLosesNoLineAfterIt)
+{
+    // A 300,000-character path on line 11 once emptied every line after it.
+    TempDir dir;
+    std::string text;
+    std::string longPath = "/home/Пользователь/";
+    longPath += std::string(300000 - Cp1251::length(longPath), 'p');
+    for (int i = 0; i < 50; ++i)
+        text += (i == 11 ? longPath : "line " + std::to_string(i)) + "\r\n";
+    dir.write("Config.pv", *Cp1251::encode(text));
+    const auto lines = LoadLines(dir.file("Config.pv"), 50);
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), 50u);
+    EXPECT_EQ(Cp1251::length((*lines)[11]), kMaxLineLength);
+    EXPECT_EQ((*lines)[11], Cp1251::left(longPath, kMaxLineLength));
+    for (int i = 0; i < 50; ++i) {
+        if (i != 11) {
+            EXPECT_EQ((*lines)[i], "line " + std::to_string(i));
+        }
+    }
+}
+
 TEST(SaveLines, WritesCodePageBytesWithCrLfAfterEveryLine)
 {
     TempDir dir;
@@ -176,11 +198,14 @@ TEST(ReadFileBytes, StopsAfterTheLastLineAskedFor)
         std::string read;
     };
     // Fifteen short lines and a long sixteenth one whose CR is the last
-    // byte of the first read; the LF of that line end comes with the next.
-    std::string first;
+    // byte of the first read (64 KiB); the LF of that line end comes with
+    // the next.  Its first 4096 characters are kept.
+    std::string shortLines;
     for (int i = 0; i < 15; ++i)
-        first += "a\n";
-    first += std::string(65535 - first.size(), 'x');
+        shortLines += "a\n";
+    const std::string first = shortLines + std::string(65535 - shortLines.size(), 'x');
+    const std::string firstCut = shortLines + std::string(kMaxLineLength, 'x');
+    const std::string x4096(kMaxLineLength, 'x');
     const Case cases[] = {
         {"a\r\nb\r\nc\r\n", 2, "a\r\nb\r\n"},
         {"a\rb\rc", 2, "a\rb\r"},
@@ -188,10 +213,19 @@ TEST(ReadFileBytes, StopsAfterTheLastLineAskedFor)
         {"a\r\n\r\nb", 2, "a\r\n\r\n"},
         {"a\r\nb", 5, "a\r\nb"},
         {"", 3, ""},
-        {first + "\r\ny\r\n", 16, first + "\r\n"},
-        {first + "\ry\r\n", 16, first + "\r"},
-        // A line longer than 4096 characters uses up the room of others.
-        {std::string(5000, 'x') + "\r\n", 1, std::string(4098, 'x')},
+        {first + "\r\ny\r\n", 16, firstCut + "\r\n"},
+        {first + "\ry\r\n", 16, firstCut + "\r"},
+        {first + "\ny", 17, firstCut + "\ny"},
+        // Every line is cut to 4096 characters with its line end kept, and
+        // the lines after a long one are read all the same: a long line
+        // once used up the room of the others.
+        {std::string(5000, 'x') + "\r\n", 1, x4096 + "\r\n"},
+        {"a\r\n" + std::string(300000, 'x') + "\r\nb\r\nc\r\n", 3, "a\r\n" + x4096 + "\r\nb\r\n"},
+        {std::string(70000, 'x') + "\r" + std::string(4097, 'y') + "\nz", 3,
+         x4096 + "\r" + std::string(kMaxLineLength, 'y') + "\nz"},
+        // A line of exactly 4096 characters is whole; one a character
+        // longer loses that character and keeps its line end.
+        {x4096 + "\r\n" + x4096 + "x\r\nend", 3, x4096 + "\r\n" + x4096 + "\r\nend"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -204,7 +238,7 @@ TEST(ReadFileBytes, StopsAfterTheLastLineAskedFor)
     }
 }
 
-TEST(ReadFileBytes, HugeFilesAreReadOnlyAsFarAsTheProgramLooks)
+TEST(ReadFileBytes, HugeFilesGiveOnlyWhatTheProgramReadsBack)
 {
     TempDir dir;
     // 200,000 short lines: the fifty asked for and nothing more.
@@ -217,16 +251,17 @@ TEST(ReadFileBytes, HugeFilesAreReadOnlyAsFarAsTheProgramLooks)
     ASSERT_EQ(lines->size(), 50u);
     EXPECT_EQ(lines->back(), "line 49");
 
-    // A gigabyte without a line end (a sparse file): no more bytes than fifty
-    // lines of the longest length read back.
+    // 64 MiB without a line end (a sparse file) is one line: its first 4096
+    // characters, the rest passed over.
     {
         std::ofstream(dir.file("huge.pv"));
     }
-    fs::resize_file(dir.path() / "huge.pv", std::uintmax_t{1} << 30);
+    fs::resize_file(dir.path() / "huge.pv", std::uintmax_t{1} << 26);
     const auto huge = ReadFileBytes(dir.file("huge.pv"), 50);
     ASSERT_TRUE(huge.has_value());
-    EXPECT_EQ(huge->size(), 50 * (kMaxLineLength + 2));
+    EXPECT_EQ(*huge, std::string(kMaxLineLength, '\0'));
 }
+
 
 // --- replacing files ---------------------------------------------------------
 
