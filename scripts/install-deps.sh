@@ -10,7 +10,7 @@ packages=(
   xvfb openbox trayer xdotool x11-utils fonts-dejavu-core
   g++-mingw-w64-x86-64-posix
   qt6-translations-l10n xdg-utils
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils lintian appstream
   libxss-dev dbus-daemon python3-dbus python3-gi
 )
 case "${1:-}" in
