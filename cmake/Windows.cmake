@@ -66,7 +66,14 @@ if(PLIVONA_WITH_QT)
   set(CPACK_NSIS_DISPLAY_NAME "Plivona ${PROJECT_VERSION}")
   set(CPACK_NSIS_INSTALLED_ICON_NAME plivona.exe)
   set(CPACK_NSIS_CONTACT ${PLIVONA_CONTACT_ADDRESS})
+  # The installer shows Plivona's licence; the GPL asks for no acceptance,
+  # so the page goes on with "Next" rather than "I Agree".  (Single quotes:
+  # double ones would not survive CPackConfig.cmake.)
   set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/licences/LICENSE.txt)
+  string(APPEND CPACK_NSIS_DEFINES "
+!define MUI_LICENSEPAGE_TEXT_TOP 'Plivona is free software, under the GNU GPL version 3 or later.'
+!define MUI_LICENSEPAGE_TEXT_BOTTOM 'You need not accept this licence to use Plivona: it sets the terms for copying and changing it. The licence of Qt, which is built into Plivona, is installed beside it (NOTICE.txt).'
+!define MUI_LICENSEPAGE_BUTTON '$(^NextBtn)'")
   set(CPACK_NSIS_CREATE_ICONS_EXTRA [=[
   SetShellVarContext current
   CreateDirectory '$APPDATA\\Plivona'
