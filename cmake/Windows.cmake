@@ -30,6 +30,19 @@ if(PLIVONA_WITH_QT)
   install(TARGETS plivona RUNTIME DESTINATION .)
   install(FILES ${CMAKE_SOURCE_DIR}/data/pv11.pvh ${CMAKE_SOURCE_DIR}/data/sliv.scf
     ${CMAKE_SOURCE_DIR}/data/Config.pv DESTINATION .)
+  # The licences beside the program, with Windows line ends: Plivona's
+  # (GPL-3.0-or-later), the LGPL-3.0 under which the Qt linked into
+  # plivona.exe is used, and a notice saying so and where Qt's source is.
+  set(PLIVONA_QT_VERSION ${Qt6_VERSION})
+  foreach(doc "LICENSE:LICENSE.txt" "packaging/windows/LGPL-3:Qt-LGPL-3.txt"
+              "packaging/windows/NOTICE.txt.in:NOTICE.txt")
+    string(REPLACE ":" ";" doc "${doc}")
+    list(GET doc 0 from)
+    list(GET doc 1 to)
+    configure_file(${CMAKE_SOURCE_DIR}/${from} ${CMAKE_CURRENT_BINARY_DIR}/licences/${to}
+      @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/licences/${to} DESTINATION .)
+  endforeach()
   set(CPACK_PACKAGE_NAME Plivona)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
   set(CPACK_PACKAGE_VENDOR "Plivona team")
@@ -53,6 +66,14 @@ if(PLIVONA_WITH_QT)
   set(CPACK_NSIS_DISPLAY_NAME "Plivona ${PROJECT_VERSION}")
   set(CPACK_NSIS_INSTALLED_ICON_NAME plivona.exe)
   set(CPACK_NSIS_CONTACT ${PLIVONA_CONTACT_ADDRESS})
+  # The installer shows Plivona's licence; the GPL asks for no acceptance,
+  # so the page goes on with "Next" rather than "I Agree".  (Single quotes:
+  # double ones would not survive CPackConfig.cmake.)
+  set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/licences/LICENSE.txt)
+  string(APPEND CPACK_NSIS_DEFINES "
+!define MUI_LICENSEPAGE_TEXT_TOP 'Plivona is free software, under the GNU GPL version 3 or later.'
+!define MUI_LICENSEPAGE_TEXT_BOTTOM 'You need not accept this licence to use Plivona: it sets the terms for copying and changing it. The licence of Qt, which is built into Plivona, is installed beside it (NOTICE.txt).'
+!define MUI_LICENSEPAGE_BUTTON '$(^NextBtn)'")
   set(CPACK_NSIS_CREATE_ICONS_EXTRA [=[
   SetShellVarContext current
   CreateDirectory '$APPDATA\\Plivona'
@@ -81,4 +102,9 @@ endif()
 if(PLIVONA_TESTS)
   enable_testing()
   add_subdirectory(tests/win32)
+  if(PLIVONA_WITH_QT)
+    add_test(NAME win32_package_zip COMMAND bash ${CMAKE_SOURCE_DIR}/packaging/test_windows_zip.sh
+      ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PLIVONA_QT_VERSION})
+    set_tests_properties(win32_package_zip PROPERTIES TIMEOUT 300)
+  endif()
 endif()

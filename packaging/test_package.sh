@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its fields and files, unpacks
-# it into a scratch root and starts the unpacked program once through its
-# launcher on a private X display: its editor must come up, with the
-# delivered Config.pv in a fresh working folder (no error box).
+# Builds the Debian package with CPack, checks its fields and files (the
+# copyright, changelog, manual pages and AppStream metadata among them), runs
+# lintian on it (no error, no warning), unpacks it into a scratch root and
+# starts the unpacked program once through its launcher on a private X
+# display: its editor must come up, with the delivered Config.pv in a fresh
+# working folder (no error box).
 set -u
 build=$1 version=$2 source=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -35,6 +37,18 @@ for name in "${names[@]}"; do
   dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "install ok installed" ||
     fail "dependency $name is not installed"
 done
+# The description: the summary, then the long text line by line.
+description=$(dpkg-deb -f "$deb" Description)
+[ "$(head -n1 <<<"$description")" = "system-wide hotkeys for programs, commands and folders" ] ||
+  fail "summary: $(head -n1 <<<"$description")"
+grep -q ';' <<<"$description" && fail "the description has a semicolon: $description"
+grep -qx ' Its interface is in Russian.' <<<"$description" || fail "description lines: $description"
+
+# --- lintian: no error, no warning -------------------------------------------
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 ||
+  fail "lintian: $(cat "$tmp/lintian.log")"
+grep -E '^[EW]: ' "$tmp/lintian.log" && fail "lintian: $(cat "$tmp/lintian.log")"
+echo "lintian: $(grep -c '' "$tmp/lintian.log") remarks below warning"
 
 # --- files ----------------------------------------------------------------
 dpkg-deb -x "$deb" "$tmp/root" || fail "cannot unpack"
@@ -59,6 +73,61 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 grep -q '^Exec=plivona-launch$' "$root/usr/share/applications/plivona.desktop" || fail "menu entry does not use the launcher"
 grep -q '^Icon=plivona$' "$root/usr/share/applications/plivona.desktop" || fail "menu entry has no icon"
+
+# The copyright, machine-readable, points to the GPL whose text is LICENSE.
+doc=$root/usr/share/doc/plivona
+copyright=$doc/copyright
+[ -f "$copyright" ] || fail "missing /usr/share/doc/plivona/copyright"
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not machine-readable: $(head -n1 "$copyright")"
+grep -qx 'License: GPL-3+' "$copyright" || fail "copyright: no GPL-3+ licence"
+grep -qF '/usr/share/common-licenses/GPL-3' "$copyright" || fail "copyright does not point to the GPL"
+head -n2 "$source/LICENSE" | grep -q 'GNU GENERAL PUBLIC LICENSE' || fail "LICENSE is not the GPL"
+grep -q 'Version 3, 29 June 2007' "$source/LICENSE" || fail "LICENSE is not version 3 of the GPL"
+if [ -f /usr/share/common-licenses/GPL-3 ]; then
+  cmp -s "$source/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE differs from the GPL-3 text"
+fi
+
+# The changelog: gzip without name and time, its latest entry this version.
+changelog=$doc/changelog.gz
+gzip -t "$changelog" 2>/dev/null || fail "changelog.gz is not gzip"
+[ "$(od -An -tx1 -j3 -N5 "$changelog" | tr -d ' ')" = 0000000000 ] ||
+  fail "changelog.gz keeps a name or a time"
+zcat "$changelog" >"$tmp/changelog"
+[ "$(dpkg-parsechangelog -l "$tmp/changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's latest entry is $(dpkg-parsechangelog -l "$tmp/changelog" -S Version), not $version"
+
+# The manual pages: gzip without name and time, formatted without a warning,
+# each option of the program's --help described.
+for page in plivona plivona-launch; do
+  gz=$root/usr/share/man/man1/$page.1.gz
+  [ -f "$gz" ] || fail "missing /usr/share/man/man1/$page.1.gz"
+  [ "$(od -An -tx1 -j3 -N5 "$gz" | tr -d ' ')" = 0000000000 ] || fail "$page.1.gz keeps a name or a time"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$gz" >"$tmp/$page.txt" 2>"$tmp/$page.warn" ||
+    fail "man $page: $(cat "$tmp/$page.warn")"
+  [ -s "$tmp/$page.warn" ] && fail "man $page: $(cat "$tmp/$page.warn")"
+  grep -q "^ *$page - " "$tmp/$page.txt" || fail "man $page: no NAME line"
+  grep -qF "Plivona $version" "$tmp/$page.txt" || fail "man $page: not version $version"
+done
+for option in $(env -u DISPLAY "$root/usr/bin/plivona" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p'); do
+  grep -qF -- "$option" "$tmp/plivona.txt" || fail "man plivona does not describe $option"
+done
+for option in $(sed -n 's/^\(--[a-z-]*\))$/\1/p' "$root/usr/bin/plivona-launch"); do
+  grep -qF -- "$option" "$tmp/plivona-launch.txt" || fail "man plivona-launch does not describe $option"
+done
+
+# The AppStream metadata: valid, this version, the menu entry and programs
+# it names are in the package.
+metainfo=$root/usr/share/metainfo/org.example.plivona.metainfo.xml
+[ -f "$metainfo" ] || fail "missing AppStream metadata"
+appstreamcli validate --no-net --pedantic "$metainfo" >"$tmp/appstream.log" 2>&1 ||
+  fail "appstreamcli: $(cat "$tmp/appstream.log")"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "AppStream metadata: no release $version"
+desktop_id=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[ -f "$root/usr/share/applications/$desktop_id" ] || fail "AppStream launchable '$desktop_id' is not installed"
+for binary in $(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo"); do
+  [ -x "$root/usr/bin/$binary" ] || fail "AppStream binary '$binary' is not installed"
+done
 [ "$(env -u DISPLAY "$root/usr/bin/plivona" --version)" = "Plivona $version" ] || fail "--version of the packaged program"
 
 # --- the unpacked program starts through its launcher ------------------------

@@ -10,13 +10,13 @@ packages=(
   xvfb openbox trayer xdotool x11-utils fonts-dejavu-core
   g++-mingw-w64-x86-64-posix
   qt6-translations-l10n xdg-utils
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils lintian appstream man-db
   libxss-dev dbus-daemon python3-dbus python3-gi
 )
 case "${1:-}" in
   --bench) packages+=(sxhkd xbindkeys) ;;
   # The Windows build: Qt's own build tools, and Wine for its tests.
-  --windows) packages+=(ninja-build ccache python3 xz-utils wine wine64 nsis) ;;
+  --windows) packages+=(ninja-build ccache python3 xz-utils wine wine64 nsis unzip) ;;
 esac
 
 missing=()

@@ -17,7 +17,7 @@ user=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming | grep -v /Public/ | 
 own="$user/Plivona"
 
 install
-for f in plivona.exe Config.pv pv11.pvh sliv.scf; do
+for f in plivona.exe Config.pv pv11.pvh sliv.scf LICENSE.txt Qt-LGPL-3.txt NOTICE.txt; do
   [ -f "$program/$f" ] || fail "not installed: $f"
 done
 for f in Config.pv pv11.pvh sliv.scf; do
