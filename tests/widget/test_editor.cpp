@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include "app/platform/HotkeyBackend.h"
+
 #include "bindings/Config.h"
 #include "registration/Report.h"
 #include "ui/TForm2.h"
@@ -13,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
@@ -606,4 +609,77 @@ TEST_F(EditorTest, ReportWindowButtons)
     QTimer::singleShot(0, &window, [&] { window.ui.BitBtn1->click(); });
     window.showModal();
     EXPECT_FALSE(window.isVisible());
+}
+
+// On a session that offers no way to bind hotkeys (Wayland) "Прописать
+// кнопки" fails honestly: the failure box and the report window each say why
+// in one more line, which shows whole without scrolling; error.pvo holds the
+// same 31 lines as for a pass refused by held combinations, and Config.pv is
+// not written.
+TEST_F(EditorTest, OnASessionThatRefusesHotkeysApplyFailsAndSaysWhy)
+{
+    TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
+    form->setReportWindow(&window);
+    const std::string config = savedFile();
+    const std::string refusal(kWaylandRefusalText);
+
+    // What the report window shows while it is up, as the user sees it.
+    struct Seen {
+        QStringList lines;
+        int lastLineRows = 0;
+        bool lastLineInView = false;
+    };
+    auto applyAndLook = [&] {
+        Seen seen;
+        QTimer::singleShot(0, &window, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QCoreApplication::processEvents();
+            QPlainTextEdit* memo = window.ui.Memo1;
+            seen.lines = memo->toPlainText().split(QLatin1Char('\n'));
+            const QTextBlock last = memo->document()->lastBlock();
+            memo->document()->documentLayout()->blockBoundingRect(last); // lays it out
+            seen.lastLineRows = last.layout()->lineCount();
+            const QRect lineRect = memo->cursorRect(QTextCursor(last));
+            seen.lastLineInView = memo->viewport()->rect().contains(lineRect);
+            window.ui.BitBtn1->click();
+        });
+        form->ui.BitBtn5->click();
+        return seen;
+    };
+
+    // First the same bindings refused because other programs hold them.
+    services.heldElsewhere = {{2, 65}, {1, 66}, {4, 116}, {3, 76}, {7, 13}};
+    const Seen held = applyAndLook();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "    Ошибка в установке кнопок!    ");
+    const auto heldFile = LoadLines(dir.file("error.pvo"), 40);
+    ASSERT_TRUE(heldFile);
+    ASSERT_EQ(held.lines.size(), 32);
+
+    services.heldElsewhere.clear();
+    services.boxes.clear();
+    services.refusal = refusal;
+    const Seen refused = applyAndLook();
+
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "    Ошибка в установке кнопок!    \n" + refusal);
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
+    EXPECT_FALSE(form->registration.hotkeysActive());
+    EXPECT_TRUE(services.registered.empty());
+    EXPECT_EQ(savedFile(), config);
+
+    // The window: the report as before, then the reason, on one row in view.
+    ASSERT_EQ(refused.lines.size(), 33);
+    EXPECT_EQ(refused.lines.mid(1, 31), held.lines.mid(1, 31)); // line 1 carries the time
+    EXPECT_EQ(refused.lines.back().toStdString(), refusal);
+    EXPECT_EQ(refused.lastLineRows, 1);
+    EXPECT_TRUE(refused.lastLineInView);
+
+    // The file: 31 lines, the same but for the time in line 1.
+    const auto refusedFile = LoadLines(dir.file("error.pvo"), 40);
+    ASSERT_TRUE(refusedFile);
+    ASSERT_EQ(refusedFile->size(), 31u);
+    EXPECT_EQ(Lines(refusedFile->begin() + 1, refusedFile->end()),
+              Lines(heldFile->begin() + 1, heldFile->end()));
+    EXPECT_EQ(dir.read("error.pvo").find(*Cp1251::encode(refusal)), std::string::npos);
 }

@@ -8,6 +8,8 @@ bool FakeServices::registerHotKey(int id, unsigned modifiers, int vk)
 {
     calls.push_back("register " + std::to_string(id) + " " + std::to_string(modifiers) + " " +
                     std::to_string(vk));
+    if (!refusal.empty())
+        return false;
     // As the X11 backend: only keys of the key table can be grabbed.
     if (modifiers > 7 || vk < 1 || vk > 254 || !IsKeyCode(vk))
         return false;
