@@ -32,8 +32,7 @@ struct SessionFacts {
 HotkeyBackend ChooseHotkeyBackend(const SessionFacts& session);
 
 // Why a Wayland session refuses every hotkey: the added line of the failure
-// box and the report window.
-inline constexpr std::string_view kWaylandRefusalText =
-    "Рабочий стол Wayland не даёт прописать кнопки.";
+// box and the report window (short enough for one row of the window).
+inline constexpr std::string_view kWaylandRefusalText = "Wayland не даёт прописать кнопки.";
 
 } // namespace plivona

@@ -29,9 +29,8 @@ def texts(node, out):
     if role == Atspi.Role.LABEL:
         out.append(node.get_name())
     else:
-        text = node.get_text_iface() if role in (Atspi.Role.TEXT, Atspi.Role.ENTRY) else None
-        if text is not None:
-            out.append(Atspi.Text.get_text(text, 0, Atspi.Text.get_character_count(text)))
+        if role in (Atspi.Role.TEXT, Atspi.Role.ENTRY) and "Text" in node.get_interfaces():
+            out.append(Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node)))
     for child in children(node):
         texts(child, out)
 

@@ -16,7 +16,7 @@ if [ -z "${PLIVONA_PRIVATE_BUS:-}" ]; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-refusal="Рабочий стол Wayland не даёт прописать кнопки."
+refusal="Wayland не даёт прописать кнопки."
 
 # The texts of the program's first showing window named like $1.
 window_texts() {

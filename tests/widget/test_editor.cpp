@@ -613,9 +613,9 @@ TEST_F(EditorTest, ReportWindowButtons)
 
 // On a session that offers no way to bind hotkeys (Wayland) "Прописать
 // кнопки" fails honestly: the failure box and the report window each say why
-// in one more line, which shows whole without scrolling; error.pvo holds the
-// same 31 lines as for a pass refused by held combinations, and Config.pv is
-// not written.
+// in one more line, on one row of the window; error.pvo holds the same 31
+// lines as for a pass refused by held combinations, and Config.pv is not
+// written.
 TEST_F(EditorTest, OnASessionThatRefusesHotkeysApplyFailsAndSaysWhy)
 {
     TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
@@ -623,11 +623,10 @@ TEST_F(EditorTest, OnASessionThatRefusesHotkeysApplyFailsAndSaysWhy)
     const std::string config = savedFile();
     const std::string refusal(kWaylandRefusalText);
 
-    // What the report window shows while it is up, as the user sees it.
+    // What the report window shows while it is up.
     struct Seen {
         QStringList lines;
         int lastLineRows = 0;
-        bool lastLineInView = false;
     };
     auto applyAndLook = [&] {
         Seen seen;
@@ -639,8 +638,6 @@ TEST_F(EditorTest, OnASessionThatRefusesHotkeysApplyFailsAndSaysWhy)
             const QTextBlock last = memo->document()->lastBlock();
             memo->document()->documentLayout()->blockBoundingRect(last); // lays it out
             seen.lastLineRows = last.layout()->lineCount();
-            const QRect lineRect = memo->cursorRect(QTextCursor(last));
-            seen.lastLineInView = memo->viewport()->rect().contains(lineRect);
             window.ui.BitBtn1->click();
         });
         form->ui.BitBtn5->click();
@@ -668,12 +665,11 @@ TEST_F(EditorTest, OnASessionThatRefusesHotkeysApplyFailsAndSaysWhy)
     EXPECT_TRUE(services.registered.empty());
     EXPECT_EQ(savedFile(), config);
 
-    // The window: the report as before, then the reason, on one row in view.
+    // The window: the report as before, then the reason on one row.
     ASSERT_EQ(refused.lines.size(), 33);
     EXPECT_EQ(refused.lines.mid(1, 31), held.lines.mid(1, 31)); // line 1 carries the time
     EXPECT_EQ(refused.lines.back().toStdString(), refusal);
     EXPECT_EQ(refused.lastLineRows, 1);
-    EXPECT_TRUE(refused.lastLineInView);
 
     // The file: 31 lines, the same but for the time in line 1.
     const auto refusedFile = LoadLines(dir.file("error.pvo"), 40);
@@ -682,4 +678,35 @@ TEST_F(EditorTest, OnASessionThatRefusesHotkeysApplyFailsAndSaysWhy)
     EXPECT_EQ(Lines(refusedFile->begin() + 1, refusedFile->end()),
               Lines(heldFile->begin() + 1, heldFile->end()));
     EXPECT_EQ(dir.read("error.pvo").find(*Cp1251::encode(refusal)), std::string::npos);
+}
+
+// The reason follows the longest report (the widest names, every binding
+// refused, a wide date in the Russian format) and still shows without
+// scrolling: every line on one row, nothing below the window's edge.
+TEST_F(EditorTest, ReportWindowShowsTheRefusalBelowTheLongestReport)
+{
+    TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
+    for (const auto& slot : kSlots) {
+        if (slot.section == Section::Info)
+            continue;
+        form->setText(slot.modifierField, "Shift+Alt");
+        form->setText(slot.keyField, "F10");
+    }
+    const std::array<bool, kSlotCount> refused{};
+    Lines report = ComposeCheckReport(*form, refused, "28.12.2026 23:58:58", 0xFFFFFFFFu);
+    report.emplace_back(kWaylandRefusalText);
+    window.setReportLines(report);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    QPlainTextEdit* memo = window.ui.Memo1;
+    auto* layout = memo->document()->documentLayout();
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block); // lays the block out
+        EXPECT_EQ(block.layout()->lineCount(), 1) << "wrapped: " << block.text().toStdString();
+    }
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << "lines below the window's edge";
+    const QRect last = memo->cursorRect(QTextCursor(memo->document()->lastBlock()));
+    EXPECT_TRUE(memo->viewport()->rect().contains(last));
 }
