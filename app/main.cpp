@@ -5,11 +5,9 @@
 // window, and runs the message loop.  Files are resolved against the current
 // directory.
 #include "app/CommandLine.h"
+#include "app/platform/SystemServices.h"
 #ifdef _WIN32
 #include "app/platform/win32/Console.h"
-#include "app/platform/win32/Win32Services.h"
-#else
-#include "app/platform/x11/X11Services.h"
 #endif
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
@@ -42,19 +40,16 @@ int main(int argc, char* argv[])
     // splash window ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-#ifdef _WIN32
-    plivona::Win32Services services;
-#else
-    plivona::X11Services services;
-#endif
+    // The backend for this system and session (on a Wayland session the
+    // hotkeys are refused, and the failure says why).
+    plivona::SystemServices system;
+    plivona::Services& services = system.services();
     try {
         auto form2 = std::make_unique<plivona::TForm2>();
         form2->show();
         auto form1 = std::make_unique<plivona::TForm1>(services);
-#ifdef _WIN32
         // The hotkeys and the program's own boxes belong to Form1's window.
-        services.setMainWindow(form1.get());
-#endif
+        system.setMainWindow(form1.get());
         form1->setMainWindow(form2.get());
         form2->setForm1(form1.get());
         form1->FormCreate();

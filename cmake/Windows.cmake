@@ -23,7 +23,7 @@ if(PLIVONA_WITH_QT)
   configure_file(${CMAKE_SOURCE_DIR}/app/platform/win32/plivona.rc.in
     ${CMAKE_CURRENT_BINARY_DIR}/plivona.rc @ONLY)
   add_executable(plivona WIN32 app/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/plivona.rc)
-  target_link_libraries(plivona PRIVATE plivona_ui plivona_win32)
+  target_link_libraries(plivona PRIVATE plivona_ui plivona_system)
   # One executable, no DLLs beside it.
   target_link_options(plivona PRIVATE -static -s)
 

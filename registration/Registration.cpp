@@ -60,9 +60,13 @@ bool Registration::RegisterAll(bool loud)
     }
 
     if (loud) {
-        m_services.messageBox(std::string(kRegisterFailedText), std::string(kBoxCaption),
-                              BoxIcon::Error, BoxOwner::None);
-        BuildCheckReport();
+        // A backend that refuses every combination says why, in one more line.
+        const std::string refusal = m_services.hotkeyRefusal();
+        std::string text(kRegisterFailedText);
+        if (!refusal.empty())
+            text += "\n" + refusal;
+        m_services.messageBox(text, std::string(kBoxCaption), BoxIcon::Error, BoxOwner::None);
+        BuildCheckReport(refusal);
     }
     UnregisterAll(false);
     if (loud && m_reportWindow)
@@ -80,14 +84,19 @@ void Registration::UnregisterAll(bool loud)
                               BoxIcon::Information, BoxOwner::None);
 }
 
-void Registration::BuildCheckReport()
+void Registration::BuildCheckReport(const std::string& refusal)
 {
     Lines report = ComposeCheckReport(m_fields, m_slotOk, m_now ? m_now() : std::string(),
                                       m_services.systemVersion());
     const Lines fileLines(report.begin(), report.begin() + kReportFileLines);
     const std::string path = m_reportFolder + std::string(kReportFileName);
+    const bool saved = SaveLines(path, fileLines).ok();
+    // Why the backend refused everything: in the window only, so that the
+    // file keeps its lines.
+    if (!refusal.empty())
+        report.push_back(refusal);
     // A report that cannot be saved is still shown; its last line says so.
-    if (!SaveLines(path, fileLines).ok())
+    if (!saved)
         report.push_back(ReportFileFailedLine());
     if (m_reportWindow)
         m_reportWindow->setReportLines(report);

@@ -50,7 +50,8 @@ public:
 
 private:
     bool registerSlot(const BindingSlot& slot);
-    void BuildCheckReport();
+    // `refusal`: the backend's reason for refusing everything, or empty.
+    void BuildCheckReport(const std::string& refusal);
 
     Services& m_services;
     BindingFields& m_fields;

@@ -12,6 +12,7 @@ packages=(
   qt6-translations-l10n xdg-utils
   dpkg-dev file desktop-file-utils lintian appstream man-db
   libxss-dev dbus-daemon python3-dbus python3-gi
+  at-spi2-core gir1.2-atspi-2.0
 )
 case "${1:-}" in
   --bench) packages+=(sxhkd xbindkeys) ;;

@@ -27,8 +27,10 @@ if [ ! -s "$tmp/displayfd" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n1 "$tmp/displayfd")"
+# An X11 session, whatever session the caller runs in: on a Wayland one the
+# program would refuse every hotkey.
 unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+export XDG_SESSION_TYPE=x11 QT_QPA_PLATFORM=xcb
 
 # Wait until the window manager is up and names what it supports: xdotool
 # refuses to activate a window until _NET_ACTIVE_WINDOW is named, which comes

@@ -8,7 +8,8 @@
 // translates them into its platform's means.
 //
 // Backends, beside this header: X11/Linux (x11/ and linux/), Win32 (win32/)
-// and the recording fake used by the tests (fake/).
+// and the recording fake used by the tests (fake/).  SystemServices chooses
+// the program's backend for the system and session it runs in.
 //
 // The interface is free of Qt so that the registration, the dispatcher and
 // the commands can be tested without a GUI.  All calls are made on the main
@@ -70,6 +71,11 @@ public:
     virtual bool registerHotKey(int id, unsigned modifiers, int vk) = 0;
     // Withdraws `id`; withdrawing an id that is not registered is harmless.
     virtual void unregisterHotKey(int id) = 0;
+    // Why this backend refuses every registration, whatever the combination
+    // (the session offers it no way to bind hotkeys), as one line of plain
+    // Russian for the user: the failure box and the report window add it.
+    // Empty when the backend can register hotkeys.
+    virtual std::string hotkeyRefusal() const { return {}; }
 
     // The program's handler for a hotkey notice (message number, wParam),
     // installed once at start-up.

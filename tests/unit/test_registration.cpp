@@ -288,3 +288,52 @@ TEST_F(RegistrationTest, UnwritableReportStillWithdrawsAndShowsTheWindow)
     EXPECT_EQ(window.lines[31], "В край писать на мыло.");
     EXPECT_NE(window.lines.back().find("error.pvo"), std::string::npos);
 }
+
+// A backend that refuses every combination (a session without a way to bind
+// hotkeys) fails the loud pass, and the failure box and the window say why in
+// one added line; error.pvo holds the same 31 lines as for any other refusal.
+TEST_F(RegistrationTest, RefusingBackendSaysWhyInTheBoxAndWindowButNotTheFile)
+{
+    bind("ComboBox1", "Ctrl", "ComboBox2", "A");
+    bind("ComboBox19", "Alt", "ComboBox23", "F9");
+
+    // The same slots refused because others hold their combinations.
+    services.heldElsewhere = {{2, 65}, {1, 120}, {7, 13}};
+    ASSERT_FALSE(registration.RegisterAll(true));
+    const std::string heldFile = dir.read("error.pvo");
+    const Lines heldLines = window.lines;
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "    Ошибка в установке кнопок!    ");
+
+    services.heldElsewhere.clear();
+    services.refusal = "Здесь кнопки не прописать.";
+    services.boxes.clear();
+    ASSERT_FALSE(registration.RegisterAll(true));
+    EXPECT_FALSE(registration.hotkeysActive());
+    EXPECT_TRUE(services.registered.empty());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "    Ошибка в установке кнопок!    \nЗдесь кнопки не прописать.");
+    EXPECT_EQ(services.boxes[0].caption, "  Plivona");
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
+
+    Lines expected = heldLines;
+    expected.push_back("Здесь кнопки не прописать.");
+    EXPECT_EQ(window.lines, expected);
+    EXPECT_EQ(dir.read("error.pvo"), heldFile);
+
+    // Where the file cannot be written either, that stays the last line.
+    registration.setReportFolder(dir.path().string() + "/missing/");
+    ASSERT_FALSE(registration.RegisterAll(true));
+    ASSERT_EQ(window.lines.size(), 34u);
+    EXPECT_EQ(window.lines[32], "Здесь кнопки не прописать.");
+    EXPECT_EQ(window.lines[33], ReportFileFailedLine());
+}
+
+TEST_F(RegistrationTest, RefusingBackendFailsEvenWithEveryBindingOffAndQuietlySaysNothing)
+{
+    services.refusal = "Здесь кнопки не прописать.";
+    EXPECT_FALSE(registration.RegisterAll(false)); // the information hotkey is refused too
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_TRUE(services.callsStartingWith("report").empty());
+    EXPECT_FALSE(registration.slotOk()[13]);
+}

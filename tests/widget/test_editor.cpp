@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include "app/platform/HotkeyBackend.h"
+
 #include "bindings/Config.h"
 #include "registration/Report.h"
 #include "ui/TForm2.h"
@@ -13,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
@@ -606,4 +609,104 @@ TEST_F(EditorTest, ReportWindowButtons)
     QTimer::singleShot(0, &window, [&] { window.ui.BitBtn1->click(); });
     window.showModal();
     EXPECT_FALSE(window.isVisible());
+}
+
+// On a session that offers no way to bind hotkeys (Wayland) "Прописать
+// кнопки" fails honestly: the failure box and the report window each say why
+// in one more line, on one row of the window; error.pvo holds the same 31
+// lines as for a pass refused by held combinations, and Config.pv is not
+// written.
+TEST_F(EditorTest, OnASessionThatRefusesHotkeysApplyFailsAndSaysWhy)
+{
+    TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
+    form->setReportWindow(&window);
+    const std::string config = savedFile();
+    const std::string refusal(kWaylandRefusalText);
+
+    // What the report window shows while it is up.
+    struct Seen {
+        QStringList lines;
+        int lastLineRows = 0;
+    };
+    auto applyAndLook = [&] {
+        Seen seen;
+        QTimer::singleShot(0, &window, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QCoreApplication::processEvents();
+            QPlainTextEdit* memo = window.ui.Memo1;
+            seen.lines = memo->toPlainText().split(QLatin1Char('\n'));
+            const QTextBlock last = memo->document()->lastBlock();
+            memo->document()->documentLayout()->blockBoundingRect(last); // lays it out
+            seen.lastLineRows = last.layout()->lineCount();
+            window.ui.BitBtn1->click();
+        });
+        form->ui.BitBtn5->click();
+        return seen;
+    };
+
+    // First the same bindings refused because other programs hold them.
+    services.heldElsewhere = {{2, 65}, {1, 66}, {4, 116}, {3, 76}, {7, 13}};
+    const Seen held = applyAndLook();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "    Ошибка в установке кнопок!    ");
+    const auto heldFile = LoadLines(dir.file("error.pvo"), 40);
+    ASSERT_TRUE(heldFile);
+    ASSERT_EQ(held.lines.size(), 32);
+
+    services.heldElsewhere.clear();
+    services.boxes.clear();
+    services.refusal = refusal;
+    const Seen refused = applyAndLook();
+
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "    Ошибка в установке кнопок!    \n" + refusal);
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
+    EXPECT_FALSE(form->registration.hotkeysActive());
+    EXPECT_TRUE(services.registered.empty());
+    EXPECT_EQ(savedFile(), config);
+
+    // The window: the report as before, then the reason on one row.
+    ASSERT_EQ(refused.lines.size(), 33);
+    EXPECT_EQ(refused.lines.mid(1, 31), held.lines.mid(1, 31)); // line 1 carries the time
+    EXPECT_EQ(refused.lines.back().toStdString(), refusal);
+    EXPECT_EQ(refused.lastLineRows, 1);
+
+    // The file: 31 lines, the same but for the time in line 1.
+    const auto refusedFile = LoadLines(dir.file("error.pvo"), 40);
+    ASSERT_TRUE(refusedFile);
+    ASSERT_EQ(refusedFile->size(), 31u);
+    EXPECT_EQ(Lines(refusedFile->begin() + 1, refusedFile->end()),
+              Lines(heldFile->begin() + 1, heldFile->end()));
+    EXPECT_EQ(dir.read("error.pvo").find(*Cp1251::encode(refusal)), std::string::npos);
+}
+
+// The reason follows the longest report (the widest names, every binding
+// refused, a wide date in the Russian format) and still shows without
+// scrolling: every line on one row, nothing below the window's edge.
+TEST_F(EditorTest, ReportWindowShowsTheRefusalBelowTheLongestReport)
+{
+    TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
+    for (const auto& slot : kSlots) {
+        if (slot.section == Section::Info)
+            continue;
+        form->setText(slot.modifierField, "Shift+Alt");
+        form->setText(slot.keyField, "F10");
+    }
+    const std::array<bool, kSlotCount> refused{};
+    Lines report = ComposeCheckReport(*form, refused, "28.12.2026 23:58:58", 0xFFFFFFFFu);
+    report.emplace_back(kWaylandRefusalText);
+    window.setReportLines(report);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    QPlainTextEdit* memo = window.ui.Memo1;
+    auto* layout = memo->document()->documentLayout();
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block); // lays the block out
+        EXPECT_EQ(block.layout()->lineCount(), 1) << "wrapped: " << block.text().toStdString();
+    }
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << "lines below the window's edge";
+    const QRect last = memo->cursorRect(QTextCursor(memo->document()->lastBlock()));
+    EXPECT_TRUE(memo->viewport()->rect().contains(last));
 }

@@ -8,6 +8,8 @@ bool FakeServices::registerHotKey(int id, unsigned modifiers, int vk)
 {
     calls.push_back("register " + std::to_string(id) + " " + std::to_string(modifiers) + " " +
                     std::to_string(vk));
+    if (!refusal.empty())
+        return false;
     // As the X11 backend: no combination at all (0, 0) holds nothing and is
     // accepted; otherwise only keys of the key table can be grabbed.
     if (IsNoCombination(modifiers, vk))

@@ -30,6 +30,9 @@ public:
     std::map<int, std::pair<unsigned, int>> registered;
     // Combinations that another program holds.
     std::set<std::pair<unsigned, int>> heldElsewhere;
+    // When set, every registration is refused for this reason, as on a
+    // session that offers no way to bind hotkeys.
+    std::string refusal;
     // Runs while a box is "open" (before it returns).
     std::function<void(const Box&)> whileBoxOpen;
     // Runs at every shell open.
@@ -40,6 +43,7 @@ public:
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;
     void unregisterHotKey(int id) override;
+    std::string hotkeyRefusal() const override { return refusal; }
     void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;
     void activateKeyboardLayout(int hkl, unsigned flags) override;
     void startScreenSaver() override;

@@ -81,6 +81,12 @@ void X11Services::unregisterHotKey(int id)
         m_grabs->remove(id);
 }
 
+void X11Services::refuseHotkeys(std::string reason)
+{
+    m_refusal = std::move(reason);
+    m_grabs.reset();
+}
+
 std::vector<std::uint8_t> X11Services::grabbedKeycodes(int id) const
 {
     return m_grabs ? m_grabs->grabbedKeycodes(id) : std::vector<std::uint8_t>{};

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QTimer;
@@ -38,6 +39,11 @@ public:
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;
     void unregisterHotKey(int id) override;
+    std::string hotkeyRefusal() const override { return m_refusal; }
+    // From now on every registration is refused for `reason`, on a session
+    // whose key presses an X grab does not see (the grabs made before are
+    // withdrawn); the other services go on as before.
+    void refuseHotkeys(std::string reason);
 
     void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;
 
@@ -74,6 +80,7 @@ private:
     std::uint8_t m_xkbFirstEvent = 0;
     bool m_xkbPresent = false;
     std::unique_ptr<KeyGrabs> m_grabs;
+    std::string m_refusal;
     ProgramStarter* m_starter;
 
     // The screen saver waits for the hotkey's keys to be released.

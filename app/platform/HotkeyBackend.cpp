@@ -1,0 +1,14 @@
+#include "app/platform/HotkeyBackend.h"
+
+namespace plivona {
+
+HotkeyBackend ChooseHotkeyBackend(const SessionFacts& session)
+{
+    if (session.windows)
+        return HotkeyBackend::Win32;
+    if (!session.waylandDisplay.empty() || session.sessionType == "wayland")
+        return HotkeyBackend::Refused;
+    return HotkeyBackend::X11;
+}
+
+} // namespace plivona

@@ -1,0 +1,38 @@
+// Which backend takes the program's hotkeys: decided by the session the
+// program runs in, not by the way Qt draws its windows.
+//
+// On a Wayland session an X11 key grab is made on XWayland's root window: it
+// succeeds, yet sees no key pressed while a Wayland window has the focus, so
+// the grab would claim a hotkey that does not fire.  There the program has no
+// backend that can bind hotkeys, and refuses every registration with a reason
+// the user is told.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plivona {
+
+enum class HotkeyBackend {
+    Win32,   // RegisterHotKey and its WM_HOTKEY notices
+    X11,     // passive key grabs on the X root window
+    Refused, // no backend the program can use: every registration is refused
+};
+
+// What the choice depends on.
+struct SessionFacts {
+    bool windows = false;       // the Windows build
+    std::string waylandDisplay; // WAYLAND_DISPLAY, empty when not set
+    std::string sessionType;    // XDG_SESSION_TYPE, empty when not set
+};
+
+// Windows: Win32, whatever the environment says.  Elsewhere a Wayland session
+// (WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland") refuses, whether Qt
+// runs on its Wayland plugin or on XWayland; any other session is X11.
+HotkeyBackend ChooseHotkeyBackend(const SessionFacts& session);
+
+// Why a Wayland session refuses every hotkey: the added line of the failure
+// box and the report window (short enough for one row of the window).
+inline constexpr std::string_view kWaylandRefusalText = "Wayland не даёт прописать кнопки.";
+
+} // namespace plivona

@@ -1,0 +1,33 @@
+#include "app/platform/HotkeyBackend.h"
+
+#include <gtest/gtest.h>
+
+using namespace plivona;
+
+// The session, not the platform plugin Qt draws with, decides: a Wayland
+// session refuses even where an X display (XWayland) is at hand.
+TEST(HotkeyBackendChoice, FollowsTheSession)
+{
+    struct Case {
+        const char* what;
+        SessionFacts session;
+        HotkeyBackend expected;
+    };
+    const Case cases[] = {
+        {"X11 session", {false, "", "x11"}, HotkeyBackend::X11},
+        {"no session type (Xvfb, ssh -X)", {false, "", ""}, HotkeyBackend::X11},
+        {"tty session type", {false, "", "tty"}, HotkeyBackend::X11},
+        {"Wayland session", {false, "wayland-0", "wayland"}, HotkeyBackend::Refused},
+        {"Wayland display without a session type", {false, "wayland-0", ""}, HotkeyBackend::Refused},
+        {"Wayland display in a session called x11", {false, "wayland-1", "x11"},
+         HotkeyBackend::Refused},
+        {"Wayland session type without a display name", {false, "", "wayland"},
+         HotkeyBackend::Refused},
+        {"another session type", {false, "", "mir"}, HotkeyBackend::X11},
+        {"Windows", {true, "", ""}, HotkeyBackend::Win32},
+        {"Windows under Wine on a Wayland desktop", {true, "wayland-0", "wayland"},
+         HotkeyBackend::Win32},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseHotkeyBackend(c.session), c.expected) << c.what;
+}
