@@ -55,6 +55,7 @@ int main(int argc, char* argv[])
         form1->FormCreate();
         auto form3 = std::make_unique<plivona::TForm3>(services, form1->ui.PageControl1,
                                                        form1->ui.TabSheet4);
+        form3->setReportMoment([&form1] { return form1->reportMoment(); });
         form1->setReportWindow(form3.get());
         const int result = app.exec();
         form1->setReportWindow(nullptr);

@@ -7,18 +7,41 @@
 
 namespace plivona {
 
-QString DateTimeToStr(const QDateTime& moment)
+namespace {
+
+// The long time format without the time zone: the clock shows the time alone.
+QString LongTimeFormat(const QLocale& locale)
 {
-    const QLocale locale = QLocale::system();
-    // The long time format names the time zone; the clock shows the time alone.
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
+    return format.trimmed();
+}
+
+QString Text(const QDateTime& moment, const QString& timeFormat)
+{
+    const QLocale locale;
     const QString date = locale.toString(moment.date(), QLocale::ShortFormat);
-    const QString time = locale.toString(moment.time(), timeFormat.trimmed());
+    const QString time = locale.toString(moment.time(), timeFormat);
     // Any moment within the first second after midnight counts as midnight.
     const QTime t = moment.time();
     const bool midnight = t.hour() == 0 && t.minute() == 0 && t.second() == 0;
     return QString::fromStdString(DateTimeText(date.toStdString(), time.toStdString(), midnight));
+}
+
+} // namespace
+
+QString DateTimeToStr(const QDateTime& moment)
+{
+    return Text(moment, LongTimeFormat(QLocale()));
+}
+
+QString ShortDateTimeToStr(const QDateTime& moment)
+{
+    // The seconds go with the separator before them ("h:mm:ss AP" gives
+    // "h:mm AP", "HH.mm.ss" gives "HH.mm").
+    QString format = LongTimeFormat(QLocale());
+    format.remove(QRegularExpression(QStringLiteral("[^\\w\\s']?s+")));
+    return Text(moment, format.trimmed());
 }
 
 } // namespace plivona

@@ -44,11 +44,13 @@ QFont FittingFont(const QString& family, QFont::Weight weight, bool italic, cons
     return font;
 }
 
-// The outline of text, horizontally centred on centreX with its base line at baseY.
+// The outline of text with its base line at baseY, its letters' ink (not
+// their advance, which an italic or a wide side bearing leaves lopsided)
+// horizontally centred on centreX.
 QPainterPath TextPath(const QFont& font, const QString& text, double centreX, double baseY) {
     QPainterPath path;
-    const double width = QFontMetricsF(font).horizontalAdvance(text);
-    path.addText(centreX - width / 2.0, baseY, font, text);
+    path.addText(0, baseY, font, text);
+    path.translate(centreX - path.boundingRect().center().x(), 0);
     return path;
 }
 
@@ -210,7 +212,38 @@ QPixmap KeyCap(int size) {
     return pm;
 }
 
+// A closed envelope seen from the front, its flap folded down.
+QPixmap Envelope(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double m = size / 16.0;
+    const QRectF body(1.0 * m, 3.5 * m, 14.0 * m, 9.5 * m);
+    QLinearGradient paper(body.topLeft(), body.bottomLeft());
+    paper.setColorAt(0.0, QColor(255, 255, 250));
+    paper.setColorAt(1.0, QColor(225, 225, 210));
+    const QPen edge(QColor(60, 60, 90), size >= 32 ? 1.6 : 1.0);
+    p.setPen(edge);
+    p.setBrush(paper);
+    p.drawRect(body);
+    QPainterPath flap;
+    flap.moveTo(body.topLeft());
+    flap.lineTo(body.center().x(), body.top() + body.height() * 0.6);
+    flap.lineTo(body.topRight());
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(flap);
+    return pm;
+}
+
 }  // namespace
+
+QIcon MailIcon() {
+    QIcon drawn;
+    drawn.addPixmap(Envelope(16));
+    drawn.addPixmap(Envelope(32));
+    return QIcon::fromTheme(QStringLiteral("mail-send"), drawn);
+}
 
 namespace {
 

@@ -17,6 +17,10 @@ QPixmap SplashPicture();
 // and "Программа бесплатная." in small yellow letters at the bottom edge.
 QPixmap AboutPicture();
 
+// The mail buttons' glyph: the desktop theme's "mail-send" icon, or else a
+// drawn envelope.
+QIcon MailIcon();
+
 // The program's icon (windows and tray): a key cap carrying a "P", drawn at
 // 16 x 16 and 32 x 32 pixels.
 QIcon AppIcon();

@@ -5,6 +5,7 @@
 #include "help/TopicLook.h"
 #include "ui/Clock.h"
 #include "ui/NameField.h"
+#include "ui/HelpTree.h"
 #include "ui/Pictures.h"
 
 #include <QAbstractItemView>
@@ -13,7 +14,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,7 +166,7 @@ void TForm1::createControls()
     ui.BitBtn8->setIcon(SmallIcon(ui.BitBtn8, QStyle::SP_DialogNoButton));
     ui.BitBtn6->setIcon(SmallIcon(ui.BitBtn6, QStyle::SP_BrowserReload));
     ui.BitBtn7->setIcon(SmallIcon(ui.BitBtn7, QStyle::SP_DialogCancelButton));
-    ui.BitBtn10->setIcon(SmallIcon(ui.BitBtn10, QStyle::SP_DialogDiscardButton));
+    ui.BitBtn10->setIcon(MailIcon());
     connect(ui.BitBtn5, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn5Click(); }); });
     connect(ui.BitBtn8, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn8Click(); }); });
     connect(ui.BitBtn6, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn6Click(); }); });
@@ -191,13 +191,8 @@ void TForm1::createHelpTree()
         nodes.insert(node.topic, item);
     }
     ui.TreeView1->collapseAll();
-    // Every caption shows whole: the column takes the width of the widest
-    // caption on display, and a horizontal scroll bar reaches what goes past
-    // the tree's edge.
-    ui.TreeView1->header()->setStretchLastSection(false);
-    ui.TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    ui.TreeView1->setTextElideMode(Qt::ElideNone);
-    ui.TreeView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Every caption shows whole within the tree's width.
+    WrapCaptions(ui.TreeView1);
     connect(ui.TreeView1, &QTreeWidget::itemClicked, this,
             [this] { guarded([this] { TreeView1Click(); }); });
 }
@@ -247,7 +242,8 @@ void TForm1::guarded(const std::function<void()>& handler)
 
 std::string TForm1::nowText() const
 {
-    return DateTimeToStr(m_now ? m_now() : QDateTime::currentDateTime()).toStdString();
+    m_reportMoment = m_now ? m_now() : QDateTime::currentDateTime();
+    return DateTimeToStr(m_reportMoment).toStdString();
 }
 
 // --- binding controls -------------------------------------------------------

@@ -46,6 +46,8 @@ public:
     void setReportWindow(ReportWindow* window) { registration.setReportWindow(window); }
     // The clock of the report's first line.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // The moment the last report's first line gives.
+    QDateTime reportMoment() const { return m_reportMoment; }
     // The file chooser of the browse buttons; by default OpenDialog1.  Returns
     // the chosen file, or nothing when the user cancels.
     void setBrowser(std::function<std::optional<QString>()> browse) { m_browse = std::move(browse); }
@@ -136,6 +138,7 @@ private:
     Services& m_services;
     QWidget* m_mainWindow = nullptr;
     std::function<QDateTime()> m_now;
+    mutable QDateTime m_reportMoment;
     std::function<std::optional<QString>()> m_browse;
     std::function<bool()> m_trayAvailable;
     QHash<QString, QWidget*> m_controls;

@@ -1,6 +1,7 @@
 #include "ui/TForm3.h"
 
 #include "help/Contact.h"
+#include "ui/Clock.h"
 #include "ui/Pictures.h"
 
 #include <QGuiApplication>
@@ -8,11 +9,37 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <exception>
 
 namespace plivona {
+
+namespace {
+
+// The report's designed font size, and the smallest it is made to let every
+// line show whole.
+constexpr int kReportPixels = 13;
+constexpr int kSmallestPixels = 9;
+
+// The height of `text` in `font` when it takes one line of `width` pixels as
+// the memo lays it out; 0 when it needs more.
+qreal OneLineHeight(const QString& text, const QFont& font, qreal width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    const qreal height = line.textLength() >= text.size() ? line.height() : 0;
+    layout.endLayout();
+    return height;
+}
+
+} // namespace
 
 TForm3::TForm3(Services& services, QTabWidget* pageControl, QWidget* helpPage, QWidget* parent)
     : QDialog(parent), m_services(services), m_pageControl(pageControl), m_helpPage(helpPage)
@@ -24,24 +51,43 @@ TForm3::TForm3(Services& services, QTabWidget* pageControl, QWidget* helpPage, Q
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     // The report in its designed 13-pixel font, so that its lines show whole
-    // and none wraps.  With a wider font or date format than that, long lines
-    // wrap and a scroll bar reaches what no longer fits.
+    // and none wraps.  Where "MS Sans Serif" is not at hand, a sans serif
+    // about as compact stands in for it.  Without a frame and with a narrow
+    // margin, 33 lines of 16 pixels fit the memo's height, and the widest
+    // line its width.
     QFont font = ui.Memo1->font();
-    // Where "MS Sans Serif" is not at hand, a sans serif about as compact
-    // stands in for it.  Without a frame and with a narrow margin, 33 lines
-    // of 16 pixels fit the memo's height, and the widest line its width.
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                       QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Tahoma")});
-    font.setPixelSize(13);
+    font.setPixelSize(kReportPixels);
     ui.Memo1->setFont(font);
     ui.Memo1->setFrameShape(QFrame::NoFrame);
     ui.Memo1->document()->setDocumentMargin(1);
     ui.BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     ui.BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    ui.BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    ui.BitBtn3->setIcon(MailIcon());
     connect(ui.BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     connect(ui.BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
     connect(ui.BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
+}
+
+QSizeF TForm3::reportArea() const
+{
+    const QPlainTextEdit* memo = ui.Memo1;
+    const qreal border = 2 * (memo->frameWidth() + memo->document()->documentMargin());
+    return {memo->width() - border, memo->height() - border};
+}
+
+bool TForm3::reportFits(const QStringList& lines, const QFont& font) const
+{
+    const QSizeF area = reportArea();
+    qreal height = 0;
+    for (const QString& line : lines) {
+        const qreal lineHeight = OneLineHeight(line, font, area.width());
+        if (lineHeight == 0)
+            return false;
+        height += lineHeight;
+    }
+    return height <= area.height();
 }
 
 void TForm3::setReportLines(const Lines& lines)
@@ -49,6 +95,29 @@ void TForm3::setReportLines(const Lines& lines)
     QStringList list;
     for (const auto& line : lines)
         list << QString::fromStdString(line);
+    // Where the date in the user's formats makes the first line too wide,
+    // the window shows the same moment in a shorter form; the report file
+    // keeps the full one.
+    QFont designed = ui.Memo1->font();
+    designed.setPixelSize(kReportPixels);
+    if (!list.isEmpty() && m_reportMoment && OneLineHeight(list[0], designed, reportArea().width()) == 0) {
+        const QDateTime moment = m_reportMoment();
+        const QString full = DateTimeToStr(moment);
+        if (list[0].endsWith(full))
+            list[0] = list[0].left(list[0].size() - full.size()) + ShortDateTimeToStr(moment);
+    }
+    // A font wider or taller than the designed one (another face standing in
+    // for it) is made smaller until every line shows whole; what cannot fit
+    // even so stays in the designed size, wraps, and a scroll bar reaches it.
+    QFont font = designed;
+    for (int pixels = kReportPixels; pixels >= kSmallestPixels; --pixels) {
+        font.setPixelSize(pixels);
+        if (reportFits(list, font))
+            break;
+    }
+    if (!reportFits(list, font))
+        font = designed;
+    ui.Memo1->setFont(font);
     ui.Memo1->setPlainText(list.join(QLatin1Char('\n')));
 }
 

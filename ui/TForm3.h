@@ -6,7 +6,10 @@
 
 #include "ui_Form3.h"
 
+#include <QDateTime>
 #include <QDialog>
+
+#include <functional>
 
 class QTabWidget;
 class QWidget;
@@ -19,6 +22,10 @@ class TForm3 : public QDialog, public ReportWindow {
 public:
     // `pageControl` and `helpPage`: where "Помощь" leads.
     TForm3(Services& services, QTabWidget* pageControl, QWidget* helpPage, QWidget* parent = nullptr);
+
+    // The moment the report's first line gives, for a shorter form of it
+    // where the full one is too wide for the window.
+    void setReportMoment(std::function<QDateTime()> moment) { m_reportMoment = std::move(moment); }
 
     void setReportLines(const Lines& lines) override;
     void showModal() override;
@@ -33,9 +40,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The memo's room for the report's lines.
+    QSizeF reportArea() const;
+    bool reportFits(const QStringList& lines, const QFont& font) const;
+
     Services& m_services;
     QTabWidget* m_pageControl;
     QWidget* m_helpPage;
+    std::function<QDateTime()> m_reportMoment;
 };
 
 } // namespace plivona

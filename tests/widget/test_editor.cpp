@@ -4,15 +4,20 @@
 
 #include "bindings/Config.h"
 #include "registration/Report.h"
+#include "ui/Clock.h"
+#include "ui/Pictures.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QCheckBox>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -581,6 +586,126 @@ TEST_F(EditorTest, ReportWindowShowsEveryLineOfTheLongestReport)
     QCoreApplication::processEvents();
     EXPECT_GT(memo->verticalScrollBar()->maximum(), 0);
     EXPECT_TRUE(memo->verticalScrollBar()->isVisible());
+}
+
+// In the user's regional formats the date of the report's first line can be
+// too wide for the window ("12/28/26 11:58:58 PM", "28 Dec 2026 23:58:58"):
+// in each of these locales every line of the longest report shows whole in
+// the window, none wrapped and none below its edge, also with the line saying
+// error.pvo could not be written and in a wider face standing in for the
+// designed one; error.pvo keeps the date in the user's full form.
+TEST_F(EditorTest, ReportWindowShowsEveryLineInEveryLocale)
+{
+    struct Restore {
+        ~Restore() { QLocale::setDefault(QLocale::system()); }
+    } restore;
+    TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
+    window.setReportMoment([this] { return form->reportMoment(); });
+    form->setReportWindow(&window);
+    const QDateTime moment(QDate(2026, 12, 28), QTime(23, 58, 58));
+    form->setClock([&] { return moment; });
+    for (const auto& slot : kSlots) {
+        if (slot.section == Section::Info)
+            continue;
+        form->setText(slot.modifierField, "Shift+Alt");
+        form->setText(slot.keyField, "F10");
+        if (slot.section == Section::Command)
+            form->setChecked(slot.targetField, true);
+    }
+    services.heldElsewhere.insert({7, 13}); // Ctrl+Alt+Shift+Enter: the information hotkey
+    QPlainTextEdit* memo = window.ui.Memo1;
+    const QFont designedFace = memo->font();
+    const QString prefix = QStringLiteral("Plivona V1.1->Проверка->От:");
+
+    // Shows the report of a failed pass and notes what the window shows.
+    struct Shown {
+        QStringList lines;
+        std::vector<std::string> wrapped;
+        qreal height = 0, room = 0;
+        int pixels = 0;
+    };
+    const auto showReport = [&] {
+        Shown shown;
+        QTimer::singleShot(0, &window, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QCoreApplication::processEvents();
+            auto* layout = memo->document()->documentLayout();
+            for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+                shown.lines << block.text();
+                shown.height += layout->blockBoundingRect(block).height(); // lays the block out
+                if (block.layout()->lineCount() != 1)
+                    shown.wrapped.push_back(block.text().toStdString());
+            }
+            shown.room = memo->viewport()->height() - 2 * memo->document()->documentMargin();
+            shown.pixels = QFontInfo(memo->font()).pixelSize();
+            window.reject();
+        });
+        EXPECT_FALSE(form->registration.RegisterAll(true));
+        return shown;
+    };
+
+    const struct {
+        const char* locale;
+        QString fullDate, shortDate;
+    } cases[] = {
+        {"ru_RU", "28.12.2026 23:58:58", "28.12.2026 23:58"},
+        {"en_US", "12/28/26 11:58:58 PM", "12/28/26 11:58 PM"},
+        {"de_DE", "28.12.26 23:58:58", "28.12.26 23:58"},
+        {"C", "28 Dec 2026 23:58:58", "28 Dec 2026 23:58"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(DateTimeToStr(moment).toStdString(), c.fullDate.toStdString());
+        EXPECT_EQ(ShortDateTimeToStr(moment).toStdString(), c.shortDate.toStdString());
+        EXPECT_EQ(ShortDateTimeToStr(QDateTime(moment.date(), QTime(0, 0))).toStdString(),
+                  QLocale().toString(moment.date(), QLocale::ShortFormat).toStdString())
+            << "midnight: the date alone";
+        for (const QFont& face : {designedFace, QFont(QStringLiteral("DejaVu Sans"))}) {
+            for (const bool fileWritten : {true, false}) {
+                SCOPED_TRACE(std::string(c.locale) + ", " + face.family().toStdString() +
+                             (fileWritten ? "" : ", error.pvo not written"));
+                memo->setFont(face);
+                std::filesystem::remove(dir.file("error.pvo"));
+                form->registration.setReportFolder(fileWritten ? "" : dir.file("missing") + "/");
+                const Shown shown = showReport();
+                ASSERT_EQ(shown.lines.size(), fileWritten ? 32 : 33);
+                EXPECT_TRUE(shown.lines[0] == prefix + c.fullDate || shown.lines[0] == prefix + c.shortDate)
+                    << shown.lines[0].toStdString();
+                EXPECT_EQ(shown.wrapped, std::vector<std::string>{});
+                EXPECT_LE(shown.height, shown.room) << "lines below the window's edge";
+                if (face == designedFace) {
+                    EXPECT_EQ(shown.pixels, 13) << "the designed face keeps its size";
+                }
+                if (fileWritten) {
+                    const auto saved = LoadLines(dir.file("error.pvo"), 100);
+                    ASSERT_TRUE(saved);
+                    ASSERT_EQ(saved->size(), 31u);
+                    EXPECT_EQ(saved->front(), (prefix + c.fullDate).toStdString());
+                }
+            }
+        }
+    }
+    form->setReportWindow(nullptr);
+}
+
+// Both mail buttons carry a mail glyph, not the trash can of "discard",
+// which reads as "delete".
+TEST_F(EditorTest, MailButtonsShowAMailGlyphNotATrashCan)
+{
+    TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
+    const auto image = [](const QIcon& icon, QSize size) {
+        return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (QPushButton* button : {window.ui.BitBtn3, form->ui.BitBtn10}) {
+        SCOPED_TRACE(button->text().toStdString());
+        ASSERT_FALSE(button->icon().isNull());
+        const QSize size = button->iconSize();
+        const QImage shown = image(button->icon(), size);
+        for (const auto deleting : {QStyle::SP_DialogDiscardButton, QStyle::SP_TrashIcon})
+            EXPECT_TRUE(shown != image(button->style()->standardIcon(deleting, nullptr, button), size))
+                << "the glyph of deleting";
+        EXPECT_TRUE(shown == image(MailIcon(), size)) << "the mail glyph";
+    }
 }
 
 TEST_F(EditorTest, ReportWindowButtons)

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -81,23 +82,34 @@ TEST_F(HelpPageTest, TreeHoldsTheTwelveTopicsCollapsed)
     EXPECT_EQ(look(), kHelpDesignLook);
 }
 
-// Two captions are wider than the tree: none may be cut.
-TEST_F(HelpPageTest, EveryCaptionShowsWhole)
+// Two captions ("Не прописываются кнопки", "Кнопки прописались но они не
+// работают") are wider than their room in the tree: every caption must be
+// readable within the tree's width and height, with no scrolling.
+TEST_F(HelpPageTest, EveryCaptionShowsWholeWithinTheTree)
 {
     QTreeWidget* tree = form->ui.TreeView1;
     EXPECT_EQ(tree->width(), 217);
     tree->expandAll();
     QCoreApplication::processEvents();
+    const QRect viewport = tree->viewport()->rect();
+    const int textMargin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
     for (const auto& topic : kHelpTopics) {
+        SCOPED_TRACE(topic.caption);
         QTreeWidgetItem* item = node(topic.topic);
         const QString caption = item->text(0);
-        EXPECT_GE(tree->visualItemRect(item).width(), tree->fontMetrics().horizontalAdvance(caption))
-            << "cut: " << topic.caption;
+        const QRect row = tree->visualItemRect(item);
+        EXPECT_TRUE(viewport.contains(row)) << "row outside the tree";
+        // The caption as the row lays it out: wrapped at its width, it must
+        // take no more room than the row has.
+        const QRect text = row.adjusted(textMargin, 0, -textMargin, 0);
+        const QRect needed = tree->fontMetrics().boundingRect(QRect(0, 0, text.width(), 1000),
+                                                              Qt::TextWordWrap, caption);
+        EXPECT_LE(needed.width(), text.width());
+        EXPECT_LE(needed.height(), text.height());
         EXPECT_EQ(item->toolTip(0), caption);
     }
-    // The long ones reach past the tree's edge: a scroll bar brings them in.
-    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
-    EXPECT_TRUE(tree->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(tree->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(HelpPageTest, ClickShowsTheSectionInItsLook)
