@@ -49,9 +49,16 @@ int main(int argc, char* argv[])
 #endif
     try {
         auto form2 = std::make_unique<plivona::TForm2>();
+#ifdef _WIN32
+        // One taskbar entry, "Plivona", for the program: its windows belong
+        // to the application window that carries it.
+        services.ownWindow(*form2);
+        services.showTaskbarEntry(true);
+#endif
         form2->show();
         auto form1 = std::make_unique<plivona::TForm1>(services);
 #ifdef _WIN32
+        services.ownWindow(*form1);
         // The hotkeys and the program's own boxes belong to Form1's window.
         services.setMainWindow(form1.get());
 #endif
@@ -60,6 +67,9 @@ int main(int argc, char* argv[])
         form1->FormCreate();
         auto form3 = std::make_unique<plivona::TForm3>(services, form1->ui.PageControl1,
                                                        form1->ui.TabSheet4);
+#ifdef _WIN32
+        services.ownWindow(*form3);
+#endif
         form1->setReportWindow(form3.get());
         const int result = app.exec();
         form1->setReportWindow(nullptr);

@@ -82,3 +82,8 @@ if(PLIVONA_TESTS)
   enable_testing()
   add_subdirectory(tests/win32)
 endif()
+
+# The memory yardstick of bench/wine-memory.sh.
+if(PLIVONA_WITH_QT AND PLIVONA_BENCH)
+  add_subdirectory(bench)
+endif()
