@@ -36,7 +36,10 @@ void Win32Services::ownWindow(QWidget& window)
         m_application->setTitle(QStringLiteral("Plivona"));
         m_application->setIcon(window.windowIcon());
         m_application->create();
-        SetWindowPos(applicationWindow(), nullptr, GetSystemMetrics(SM_CXSCREEN) / 2,
+        // Kept apart: the native event filter sees the messages of its
+        // making, before winId() could answer.
+        m_applicationWindow = reinterpret_cast<HWND>(m_application->winId());
+        SetWindowPos(m_applicationWindow, nullptr, GetSystemMetrics(SM_CXSCREEN) / 2,
                      GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // An owned window is a dialog of its owner in Qt's terms.  Qt also probes
@@ -51,7 +54,7 @@ void Win32Services::ownWindow(QWidget& window)
 
 HWND Win32Services::applicationWindow() const
 {
-    return m_application ? reinterpret_cast<HWND>(m_application->winId()) : nullptr;
+    return m_applicationWindow;
 }
 
 void Win32Services::showTaskbarEntry(bool shown)

@@ -71,6 +71,7 @@ private:
 
     QPointer<QWidget> m_window;
     std::unique_ptr<QWindow> m_application;
+    HWND m_applicationWindow = nullptr;
     win32::Hotkeys m_hotkeys;
 };
 
