@@ -4,6 +4,27 @@ namespace plivona {
 
 namespace {
 
+#ifdef _WIN32
+constexpr std::string_view kHelp =
+    "Usage: plivona.exe [--help] [--version]\n"
+    "\n"
+    "Plivona binds system-wide hotkeys to actions: five program launches,\n"
+    "five standard commands and six folders or web pages, plus\n"
+    "Ctrl+Alt+Shift+Enter for information about the program.  It lives in the\n"
+    "notification area: a left click on its icon shows the editor, a right\n"
+    "click switches all hotkeys off or on.\n"
+    "\n"
+    "Plivona reads and writes its files in its current folder, the folder it\n"
+    "is started in: Config.pv (the hotkeys), pv11.pvh (the help), sliv.scf\n"
+    "(opened to show the desktop), and error.pvo (the report of a failed\n"
+    "registration).  Unpacked from the zip, start it in the folder it came\n"
+    "in.  The installer's menu entry starts it in %APPDATA%\\Plivona and\n"
+    "copies the delivered files there when they are missing.\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+#else
 constexpr std::string_view kHelp =
     "Usage: plivona [--help] [--version]\n"
     "\n"
@@ -23,6 +44,7 @@ constexpr std::string_view kHelp =
     "Options:\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
+#endif
 
 } // namespace
 

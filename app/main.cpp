@@ -46,8 +46,14 @@ int main(int argc, char* argv[])
     plivona::Services& services = system.services();
     try {
         auto form2 = std::make_unique<plivona::TForm2>();
+        // One taskbar entry, "Plivona", for the program where the system
+        // gives each top-level window its own: the windows belong to the
+        // application window that carries it.
+        system.ownWindow(*form2);
+        services.showTaskbarEntry(true);
         form2->show();
         auto form1 = std::make_unique<plivona::TForm1>(services);
+        system.ownWindow(*form1);
         // The hotkeys and the program's own boxes belong to Form1's window.
         system.setMainWindow(form1.get());
         form1->setMainWindow(form2.get());
@@ -55,6 +61,7 @@ int main(int argc, char* argv[])
         form1->FormCreate();
         auto form3 = std::make_unique<plivona::TForm3>(services, form1->ui.PageControl1,
                                                        form1->ui.TabSheet4);
+        system.ownWindow(*form3);
         form3->setReportMoment([&form1] { return form1->reportMoment(); });
         form1->setReportWindow(form3.get());
         const int result = app.exec();

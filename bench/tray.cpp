@@ -3,11 +3,13 @@
 // the same sizes, a 500 ms clock in the editor's title and the same life at
 // start: the splash shows for two seconds, then the editor is shown and sent
 // to the tray.  It has none of the program's logic, files or hotkeys.
+// With --tray-only it is smaller still: the tray icon alone, no window.
 #include "ui_Form1.h"
 #include "ui_Form2.h"
 #include "ui_Form3.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDateTime>
 #include <QDialog>
 #include <QIcon>
@@ -31,6 +33,15 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    if (argc > 1 && QByteArray(argv[1]) == "--tray-only") {
+        QIcon icon;
+        icon.addPixmap(Plain(16, 16, Qt::darkGreen));
+        icon.addPixmap(Plain(32, 32, Qt::darkGreen));
+        QSystemTrayIcon tray(icon);
+        tray.setToolTip(QStringLiteral("tray"));
+        tray.show();
+        return app.exec();
+    }
 
     QWidget splash;
     Ui::Form2 splashUi;

@@ -108,3 +108,8 @@ if(PLIVONA_TESTS)
     set_tests_properties(win32_package_zip PROPERTIES TIMEOUT 300)
   endif()
 endif()
+
+# The memory yardstick of bench/wine-memory.sh.
+if(PLIVONA_WITH_QT AND PLIVONA_BENCH)
+  add_subdirectory(bench)
+endif()

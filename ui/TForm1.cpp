@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,9 +77,20 @@ TForm1::TForm1(Services& services, QWidget* parent)
     createHelpTree();
     createTrayIcon();
     createPageHandlers();
+    // Minimised or restored from its taskbar entry, the program goes to the
+    // tray or comes back as the tray icon's buttons take it there.
+    m_services.setRequestHandler([this](Services::ApplicationRequest request) {
+        if (request == Services::ApplicationRequest::Minimize)
+            Minimize();
+        else
+            Restore();
+    });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    m_services.setRequestHandler({});
+}
 
 void TForm1::createFrame()
 {
@@ -309,8 +321,9 @@ void TForm1::BrowseClick(QLineEdit* target)
         if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty())
             chosen = OpenDialog1->selectedFiles().first();
     }
+    // The path as the system writes it: with backslashes on Windows.
     if (chosen)
-        target->setText(*chosen);
+        target->setText(QDir::toNativeSeparators(*chosen));
 }
 
 void TForm1::CheckBoxClick(QCheckBox* box)
@@ -527,6 +540,7 @@ void TForm1::Minimize()
     // Boxes and dialogs that wait for the user stay where they are.
     if (trayAvailable()) {
         hide();
+        m_services.showTaskbarEntry(false);
         return;
     }
     // No notification area (a bare window manager, a desktop without a tray
@@ -559,6 +573,7 @@ void TForm1::Restore()
             hide();
     }
     // The editor comes back in front, also after it was closed from outside.
+    m_services.showTaskbarEntry(true);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();

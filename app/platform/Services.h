@@ -139,12 +139,34 @@ public:
     // The operating system's 32-bit version value.
     virtual std::uint32_t systemVersion() = 0;
 
+    // --- the application's taskbar entry -----------------------------------
+    // Where the application has a taskbar entry of its own, captioned with
+    // the application title (Windows: a window of the application that owns
+    // the program's windows), the program shows it while it is on the screen
+    // and hides it in the tray.  Elsewhere each window has its own entry and
+    // this does nothing.
+    virtual void showTaskbarEntry(bool shown) { (void)shown; }
+
+    // The system's requests to minimise or restore the application, as from
+    // its taskbar entry; the program's handler is installed once at start-up.
+    enum class ApplicationRequest { Minimize, Restore };
+    using RequestHandler = std::function<void(ApplicationRequest)>;
+    void setRequestHandler(RequestHandler handler) { m_requestHandler = std::move(handler); }
+
 protected:
     virtual void showMessageBox(const std::string& text, const std::string& caption,
                                 BoxIcon icon, BoxOwner owner) = 0;
 
+    // Backends call this for each such request.
+    void deliverRequest(ApplicationRequest request)
+    {
+        if (m_requestHandler)
+            m_requestHandler(request);
+    }
+
 private:
     NoticeHandler m_noticeHandler;
+    RequestHandler m_requestHandler;
     int m_boxDepth = 0;
 };
 

@@ -37,6 +37,7 @@ SystemServices::SystemServices() : m_backend(ChooseHotkeyBackend(CurrentSession(
 #ifdef _WIN32
     auto win32 = std::make_unique<Win32Services>();
     m_setMainWindow = [backend = win32.get()](QWidget* window) { backend->setMainWindow(window); };
+    m_ownWindow = [backend = win32.get()](QWidget& window) { backend->ownWindow(window); };
     m_services = std::move(win32);
 #else
     auto x11 = std::make_unique<X11Services>();
@@ -52,6 +53,12 @@ void SystemServices::setMainWindow(QWidget* window)
 {
     if (m_setMainWindow)
         m_setMainWindow(window);
+}
+
+void SystemServices::ownWindow(QWidget& window)
+{
+    if (m_ownWindow)
+        m_ownWindow(window);
 }
 
 } // namespace plivona

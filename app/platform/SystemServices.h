@@ -33,11 +33,15 @@ public:
     // The program's main window (Form1).  On Windows the hotkeys and the
     // application's boxes belong to it; elsewhere nothing needs it.
     void setMainWindow(QWidget* window);
+    // Makes one of the program's windows belong to the application window
+    // that carries the taskbar entry (Windows); elsewhere nothing.
+    void ownWindow(QWidget& window);
 
 private:
     HotkeyBackend m_backend;
     std::unique_ptr<Services> m_services;
     std::function<void(QWidget*)> m_setMainWindow;
+    std::function<void(QWidget&)> m_ownWindow;
 };
 
 } // namespace plivona

@@ -440,6 +440,23 @@ TEST_F(EditorTest, MinimizeLeavesOnlyTheTrayAndRestoreBringsBack)
     EXPECT_FALSE(form->windowState() & Qt::WindowMinimized);
 }
 
+// Where the application has a taskbar entry of its own, it is there while
+// the editor is, and minimising it from there sends the program to the tray.
+TEST_F(EditorTest, TaskbarEntryFollowsTheEditorAndItsMinimiseGoesToTheTray)
+{
+    form->Restore();
+    EXPECT_TRUE(services.taskbarEntryShown);
+    services.requestFromSystem(Services::ApplicationRequest::Minimize);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(services.taskbarEntryShown);
+    services.requestFromSystem(Services::ApplicationRequest::Restore);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(services.taskbarEntryShown);
+    form->ui.BitBtn6->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(services.taskbarEntryShown);
+}
+
 // A desktop without a notification area: hiding the editor would leave
 // nothing on the screen to bring it back with.
 TEST_F(EditorTest, WithoutATrayMinimizeLeavesTheEditorOnTheTaskbar)

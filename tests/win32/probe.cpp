@@ -3,6 +3,13 @@
 //   plivona_probe press VK MODS   presses the key with the modifier mask
 //                                 (1 Alt, 2 Control, 4 Shift) through
 //                                 SendInput, the way a keyboard does
+//   plivona_probe type TEXT       types TEXT through SendInput, character by
+//                                 character (Unicode input)
+//   plivona_probe taskbar [WINDOW]
+//                                 prints the caption of every window that
+//                                 has a taskbar button, one a line (UTF-8);
+//                                 with WINDOW, first waits (up to 20 s) until
+//                                 a window of that caption is visible
 //   plivona_probe [anything]      started as a target: writes its own path
 //                                 and its argument count into probe-ran.txt
 //                                 in its current directory (UTF-8)
@@ -45,13 +52,66 @@ int Press(int vk, int modifiers)
     return sent == inputs.size() ? 0 : 1;
 }
 
+int Type(const wchar_t* text)
+{
+    std::vector<INPUT> inputs;
+    for (const wchar_t* c = text; *c; ++c)
+        for (const bool up : {false, true}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = *c;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(input);
+        }
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Sleep(200);
+    return sent == inputs.size() ? 0 : 1;
+}
+
+std::string Utf8(const wchar_t* text, int length)
+{
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), bytes, nullptr, nullptr);
+    return utf8;
+}
+
+// The shell gives a taskbar button to each visible top-level window that is
+// owned by no other window and is no tool window, and to each one marked as
+// an application window.
+BOOL CALLBACK AddTaskbarButton(HWND window, LPARAM list)
+{
+    const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (!IsWindowVisible(window))
+        return TRUE;
+    if (!(exStyle & WS_EX_APPWINDOW) && (GetWindow(window, GW_OWNER) || (exStyle & WS_EX_TOOLWINDOW)))
+        return TRUE;
+    wchar_t caption[512];
+    const int n = GetWindowTextW(window, caption, 512);
+    *reinterpret_cast<std::string*>(list) += Utf8(caption, n) + "\n";
+    return TRUE;
+}
+
+int ListTaskbar(const wchar_t* waitFor)
+{
+    for (int i = 0; waitFor && i < 400; ++i) {
+        const HWND window = FindWindowW(nullptr, waitFor);
+        if (window && IsWindowVisible(window))
+            break;
+        Sleep(50);
+    }
+    std::string list;
+    EnumWindows(AddTaskbarButton, reinterpret_cast<LPARAM>(&list));
+    DWORD written = 0;
+    return WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), list.data(), static_cast<DWORD>(list.size()),
+                     &written, nullptr) ? 0 : 1;
+}
+
 int WriteMarker(int argc)
 {
     wchar_t self[MAX_PATH * 4];
     const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, self, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, self, static_cast<int>(n), utf8.data(), bytes, nullptr, nullptr);
+    const std::string utf8 = Utf8(self, static_cast<int>(n));
     FILE* f = _wfopen(L"probe-ran.txt.part", L"wb");
     if (!f)
         return 1;
@@ -68,5 +128,9 @@ int main()
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argc == 4 && std::wcscmp(argv[1], L"press") == 0)
         return Press(std::wcstol(argv[2], nullptr, 0), std::wcstol(argv[3], nullptr, 0));
+    if (argc == 3 && std::wcscmp(argv[1], L"type") == 0)
+        return Type(argv[2]);
+    if ((argc == 2 || argc == 3) && std::wcscmp(argv[1], L"taskbar") == 0)
+        return ListTaskbar(argc == 3 ? argv[2] : nullptr);
     return WriteMarker(argc);
 }

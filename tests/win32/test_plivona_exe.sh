@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# plivona.exe under Wine (run by wine-run.sh inside xsession.sh): a launch
+# plivona.exe under Wine (run by wine-run.sh inside xsession.sh): --help
+# describes the Windows program and where it keeps its files; a launch
 # binding from Config.pv starts its program on a press made through the
 # system's input (SendInput), also while Form1 is hidden in the tray; the
 # information hotkey shows its box, and presses made while it is open are
@@ -20,9 +21,15 @@ wait_file() {
   return 1
 }
 
-# The command line is answered as on Linux, without a window.
+# The command line is answered without a window.
 [ "$(wine "$exe" --version 2>/dev/null | tr -d '\r')" = "Plivona 1.1" ] || fail "--version: $(wine "$exe" --version 2>&1)"
-wine "$exe" --help 2>/dev/null | grep -q '^Usage: plivona' || fail "--help did not answer"
+help=$(wine "$exe" --help 2>/dev/null | tr -d '\r')
+grep -q '^Usage: plivona\.exe ' <<<"$help" || fail "--help did not answer: $help"
+# It describes the Windows program: its files in its current folder, the
+# installer's menu entry and its folder, no Linux launcher.
+grep -q 'current folder' <<<"$help" || fail "--help does not say where the files are: $help"
+grep -qF '%APPDATA%\Plivona' <<<"$help" || fail "--help does not name the installed program's folder: $help"
+grep -qiE 'plivona-launch|XDG|autostart|~/' <<<"$help" && fail "--help describes the Linux program: $help"
 
 wine "$exe" >"$work/out.log" 2>&1 &
 pid=$!

@@ -40,6 +40,9 @@ public:
     std::uint32_t version = 0x0A000006;
     // Whether the desktop is shown (after showDesktop, until leaveShowDesktop).
     bool showingDesktop = false;
+    // Whether the application's taskbar entry is shown, as the program last
+    // asked.
+    bool taskbarEntryShown = false;
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;
     void unregisterHotKey(int id) override;
@@ -53,6 +56,10 @@ public:
     void showDesktop(const std::string& shellCommandFile) override;
     bool leaveShowDesktop() override;
     std::uint32_t systemVersion() override { return version; }
+    void showTaskbarEntry(bool shown) override { taskbarEntryShown = shown; }
+
+    // A request of the system to minimise or restore the application.
+    void requestFromSystem(ApplicationRequest request) { deliverRequest(request); }
 
     // The calls that start with `prefix`.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const;

@@ -23,6 +23,46 @@ void Win32Services::setMainWindow(QWidget* window)
     m_window = window;
 }
 
+void Win32Services::ownWindow(QWidget& window)
+{
+    if (!m_application) {
+        // The application window: of no size, in the middle of the screen,
+        // with a caption and a minimise box, so that the taskbar shows it as
+        // the program and can minimise it.  It is shown and hidden here
+        // directly, Qt leaves its size alone.
+        m_application = std::make_unique<QWindow>();
+        m_application->setFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+        m_application->setTitle(QStringLiteral("Plivona"));
+        m_application->setIcon(window.windowIcon());
+        m_application->create();
+        // Kept apart: the native event filter sees the messages of its
+        // making, before winId() could answer.
+        m_applicationWindow = reinterpret_cast<HWND>(m_application->winId());
+        SetWindowPos(m_applicationWindow, nullptr, GetSystemMetrics(SM_CXSCREEN) / 2,
+                     GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // An owned window is a dialog of its owner in Qt's terms.  Qt also probes
+    // the graphics adapter through Direct3D when it makes the first window of
+    // its plain Window type (to place windows on multi-adapter machines);
+    // under Wine that starts a whole 3D renderer for nothing.
+    if (window.windowType() == Qt::Window)
+        window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    window.winId();
+    window.windowHandle()->setTransientParent(m_application.get());
+}
+
+HWND Win32Services::applicationWindow() const
+{
+    return m_applicationWindow;
+}
+
+void Win32Services::showTaskbarEntry(bool shown)
+{
+    if (const HWND application = applicationWindow())
+        ShowWindow(application, shown ? SW_SHOWNA : SW_HIDE);
+}
+
 HWND Win32Services::mainWindow() const
 {
     // winId() makes the native window when there is none yet; it stays while
@@ -42,11 +82,24 @@ void Win32Services::unregisterHotKey(int id)
     m_hotkeys.remove(id);
 }
 
-bool Win32Services::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+bool Win32Services::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result)
 {
     if (eventType != "windows_generic_MSG" || !message)
         return false;
     const MSG& msg = *static_cast<const MSG*>(message);
+    if (msg.message == WM_SYSCOMMAND && msg.hwnd && msg.hwnd == applicationWindow()) {
+        // Minimised from the taskbar (or by the window manager under Wine),
+        // the program goes to the tray instead; restored, it comes back.
+        const WPARAM command = msg.wParam & 0xFFF0;
+        if (command == SC_MINIMIZE || command == SC_RESTORE) {
+            deliverRequest(command == SC_MINIMIZE ? ApplicationRequest::Minimize
+                                                  : ApplicationRequest::Restore);
+            if (result)
+                *result = 0;
+            return true;
+        }
+        return false;
+    }
     if (msg.message != WM_HOTKEY)
         return false;
     const auto id = win32::HotkeyNoticeId(msg, m_hotkeys.window());

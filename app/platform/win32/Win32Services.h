@@ -10,8 +10,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace plivona {
@@ -28,6 +30,15 @@ public:
     // The window that owns the hotkeys and the boxes of the application: the
     // main window.  Without one, hotkeys belong to the thread.
     void setMainWindow(QWidget* window);
+
+    // Makes `window` one of the application's windows: owned by the
+    // application window, which alone has a taskbar entry, captioned
+    // "Plivona" (the window's own caption stays in its title bar).  Call it
+    // before the window is first shown or its native window is made.
+    void ownWindow(QWidget& window);
+    void showTaskbarEntry(bool shown) override;
+    // The application window, once ownWindow has made it.
+    HWND applicationWindow() const;
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;
     void unregisterHotKey(int id) override;
@@ -59,6 +70,8 @@ private:
     HWND mainWindow() const;
 
     QPointer<QWidget> m_window;
+    std::unique_ptr<QWindow> m_application;
+    HWND m_applicationWindow = nullptr;
     win32::Hotkeys m_hotkeys;
 };
 
