@@ -12,8 +12,9 @@ namespace plivona::win32 {
 
 // The codes of a combination the seam registers with the system: a virtual
 // key of the key table (so 1..254) and a mask of Alt, Control and Shift
-// (0..7).  The pair (0, 0) is no combination (see Hotkeys::add).  Some systems (Wine among them) take vk 0, 255,
-// MOD_WIN or unknown bits; the program never asks for them.
+// (0..7).  The pair (0, 0) is no combination (see Hotkeys::add).  Some
+// systems (Wine among them) take vk 0, 255, MOD_WIN or unknown bits; the
+// program never asks for them.
 bool HotkeyCodesValid(unsigned modifiers, int vk);
 
 class Hotkeys {
