@@ -563,6 +563,10 @@ void TForm1::Restore()
             hide();
     }
     // The editor comes back in front, also after it was closed from outside.
+    // Hidden after the window manager had brought it back from minimised, it
+    // would otherwise be mapped minimised again.
+    if (!isVisible() && windowHandle())
+        m_services.prepareNormalShow(static_cast<std::uintptr_t>(winId()));
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
