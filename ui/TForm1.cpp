@@ -5,6 +5,7 @@
 #include "help/TopicLook.h"
 #include "ui/Clock.h"
 #include "ui/NameField.h"
+#include "ui/OpenDialog.h"
 #include "ui/Pictures.h"
 
 #include <QAbstractItemView>
@@ -103,14 +104,7 @@ void TForm1::createTrayIcon()
 
 void TForm1::createOpenDialog()
 {
-    OpenDialog1 = new QFileDialog(this, QStringLiteral("Выбор программы"));
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setOption(QFileDialog::HideNameFilterDetails, true);
-    OpenDialog1->setNameFilters({QStringLiteral("Программы *.exe, *.com, *.bat (*.exe *.com *.bat)"),
-                                 QStringLiteral("Все (*.*) (*)")});
-    OpenDialog1->selectNameFilter(OpenDialog1->nameFilters().first());
+    OpenDialog1 = CreateOpenDialog(this);
 }
 
 void TForm1::createPageHandlers()
