@@ -37,7 +37,6 @@ public:
     }
 
     void sort(int column, Qt::SortOrder order) override { sourceModel()->sort(column, order); }
-
 };
 
 // The name suggestions under the file name are a popup of their own: one
