@@ -6,6 +6,7 @@
 #include "ui/Clock.h"
 #include "ui/NameField.h"
 #include "ui/HelpTree.h"
+#include "ui/OpenDialog.h"
 #include "ui/Pictures.h"
 
 #include <QAbstractItemView>
@@ -115,14 +116,7 @@ void TForm1::createTrayIcon()
 
 void TForm1::createOpenDialog()
 {
-    OpenDialog1 = new QFileDialog(this, QStringLiteral("Выбор программы"));
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setOption(QFileDialog::HideNameFilterDetails, true);
-    OpenDialog1->setNameFilters({QStringLiteral("Программы *.exe, *.com, *.bat (*.exe *.com *.bat)"),
-                                 QStringLiteral("Все (*.*) (*)")});
-    OpenDialog1->selectNameFilter(OpenDialog1->nameFilters().first());
+    OpenDialog1 = CreateOpenDialog(this);
 }
 
 void TForm1::createPageHandlers()
@@ -574,6 +568,10 @@ void TForm1::Restore()
     }
     // The editor comes back in front, also after it was closed from outside.
     m_services.showTaskbarEntry(true);
+    // Hidden after the window manager had brought it back from minimised, it
+    // would otherwise be mapped minimised again.
+    if (!isVisible() && windowHandle())
+        m_services.prepareNormalShow(static_cast<std::uintptr_t>(winId()));
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();

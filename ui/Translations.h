@@ -7,7 +7,8 @@ class QCoreApplication;
 namespace plivona {
 
 // Loads and installs Qt's Russian translation from Qt's translations
-// folder; false when it is not installed (the standard texts then stay
+// folder, with the few texts it lacks, and makes Russian the default locale;
+// false when the translation is not installed (most standard texts then stay
 // English).
 bool InstallQtRussian(QCoreApplication& app);
 

@@ -135,6 +135,14 @@ public:
     // Returns whether the mode was on.
     virtual bool leaveShowDesktop() = 0;
 
+    // --- windows -----------------------------------------------------------
+    // The hidden window `window` (its native id) is about to be shown: have
+    // the window manager put it on the screen as a normal window.  Under X11
+    // a window minimised once keeps asking to be mapped minimised (the
+    // initial state of its WM_HINTS), even after the window manager brought
+    // it back; other systems need nothing.
+    virtual void prepareNormalShow(std::uintptr_t window) = 0;
+
     // --- system ------------------------------------------------------------
     // The operating system's 32-bit version value.
     virtual std::uint32_t systemVersion() = 0;

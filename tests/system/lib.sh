@@ -37,6 +37,36 @@ wait_no_window() {
   return 1
 }
 
+# The state the window manager keeps for window $1: Normal, Iconic or
+# Withdrawn (no WM_STATE at all once it is hidden).
+wm_state() {
+  local s
+  s=$(xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state:/ {print $3}')
+  echo "${s:-Withdrawn}"
+}
+
+# Waits up to 5 s for window $1 to reach state $2 (see wm_state).
+wait_state() {
+  for _ in $(seq 1 50); do
+    [ "$(wm_state "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts a tray host (trayer, as tests/xsession.sh does) on a desktop that had
+# none; $tray, its process.  Waits for its panel.
+start_tray_host() {
+  trayer --edge top --align right --widthtype pixel --width 48 --height 24 --iconspacing 2 \
+    >"$work/trayer.log" 2>&1 &
+  tray=$!
+  for _ in $(seq 1 50); do
+    xdotool search --name '^panel$' >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the tray host did not come"
+}
+
 # Prints the tray icons (the windows embedded in the tray host), one per
 # line, in the order the host shows them.
 tray_icons() {
@@ -97,9 +127,12 @@ expect_error_report() {
     || fail "error.pvo differs from the expected report: $(iconv -f CP1251 -t UTF-8 "$work/second/error.pvo" | cat -A)"
 }
 
-# Saves a picture of window $1 as ${TMPDIR:-/tmp}/plivona-$2.xwd, to look at.
+# Saves a picture of window $1 (or of the whole screen: root) as
+# ${TMPDIR:-/tmp}/plivona-$2.xwd, to look at.
 shot_window() {
-  xwd -silent -id "$1" >"${TMPDIR:-/tmp}/plivona-$2.xwd" 2>/dev/null || true
+  local which=(-id "$1")
+  [ "$1" = root ] && which=(-root)
+  xwd -silent "${which[@]}" >"${TMPDIR:-/tmp}/plivona-$2.xwd" 2>/dev/null || true
 }
 
 # Waits up to $2 seconds for process $1 to end.

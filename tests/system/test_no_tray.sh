@@ -14,21 +14,6 @@ write_config
 xdotool search --name '^panel$' >/dev/null 2>&1 && fail "a tray host is running"
 start_program "$bin"
 
-# The state the window manager keeps for the editor: Normal, Iconic or
-# Withdrawn (no WM_STATE at all once it is hidden).
-wm_state() {
-  local s
-  s=$(xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state:/ {print $3}')
-  echo "${s:-Withdrawn}"
-}
-wait_state() {
-  for _ in $(seq 1 50); do
-    [ "$(wm_state "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 wait_started 1
 wait_no_window '^Form2$' 10 || fail "the splash stayed"
 form1=$(xdotool search --name '^  Plivona V1\.1' | head -n1)
@@ -44,13 +29,7 @@ click_at "$form1" 505 315
 wait_state "$form1" Iconic || fail "\"Свернуть\" left the editor $(wm_state "$form1")"
 
 # A tray host comes: the icon shows in it, and the tray works as usual.
-trayer --edge top --align right --widthtype pixel --width 48 --height 24 --iconspacing 2 \
-  >"$work/trayer.log" 2>&1 &
-tray=$!
-for _ in $(seq 1 50); do
-  xdotool search --name '^panel$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
+start_tray_host
 sleep 0.5
 click_tray 1
 wait_state "$form1" Normal || fail "a left click on the tray did not bring the editor back"

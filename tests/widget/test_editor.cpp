@@ -8,6 +8,8 @@
 #include "ui/Pictures.h"
 #include "ui/TForm2.h"
 #include "ui/TForm3.h"
+#include "ui/OpenDialog.h"
+#include "ui/Translations.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,6 +28,12 @@
 #include <QTextLayout>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
+#include <QLabel>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
 
 using namespace plivona;
 using namespace plivona::test;
@@ -199,6 +207,103 @@ TEST_F(EditorTest, OpenDialogAsDesignedAndCancelledForReal)
     EXPECT_EQ(shown, first);
     EXPECT_EQ(field("Edit9"), "");
     EXPECT_EQ(std::filesystem::current_path(), cwd);
+}
+
+// The dialog as a user meets it: every word Russian, the kinds, sizes and
+// dates of the files too.
+TEST_F(EditorTest, OpenDialogSpeaksRussian)
+{
+    const QLocale oldDefault;
+    ASSERT_TRUE(InstallQtRussian(*qApp));
+    std::filesystem::create_directory(dir.path() / "folder");
+    dir.write("one.txt", "1");
+    dir.write("tool", "#!/bin/sh\n");
+    ::chmod((dir.path() / "tool").c_str(), 0755);
+    dir.write("setup.exe", std::string(1536, 'x'));
+
+    // Row texts of the detail view: name | size | kind | date.
+    const auto rows = [](QFileDialog* dialog) {
+        QMap<QString, QStringList> seen;
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QAbstractItemModel* model = view->model();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            QStringList texts;
+            for (int column = 0; column < 4; ++column)
+                texts << model->index(row, column, root).data().toString();
+            seen.insert(texts.first(), texts);
+        }
+        return seen;
+    };
+    QMap<QString, QStringList> all;
+    QStringList header, latin;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        const auto choose = [&](int index) {
+            // What the list does when the user picks an entry.
+            types->setCurrentIndex(index);
+            emit types->activated(index);
+            emit types->textActivated(types->itemText(index));
+        };
+        dialog->setDirectory(QString::fromStdString(dir.path().string()));
+        choose(1); // "Все (*.*)"
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rows(dialog).size() == 6; }, 5000));
+        QTest::qWait(300); // the kinds come from a thread of the model's
+        all = rows(dialog);
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        for (int column = 0; column < 4; ++column)
+            header << view->model()->headerData(column, Qt::Horizontal).toString();
+        // What the dialog's labels, buttons and tips say.
+        const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(dialog))
+                continue;
+            QString text = w->toolTip();
+            if (auto* label = qobject_cast<QLabel*>(w))
+                text += QLatin1Char(' ') + label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(w))
+                text += QLatin1Char(' ') + button->text();
+            if (text.contains(word))
+                latin << w->objectName() + QStringLiteral(": ") + text;
+        }
+        dialog->reject();
+    });
+    form->ui.BitBtn1->click();
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QLocale::setDefault(oldDefault);
+
+    EXPECT_EQ(header, QStringList({"Имя", "Размер", "Тип", "Дата изменения"}));
+    EXPECT_TRUE(latin.isEmpty()) << latin.join(" | ").toStdString();
+    ASSERT_TRUE(all.contains("folder") && all.contains("one.txt") && all.contains("setup.exe"))
+        << QStringList(all.keys()).join(" ").toStdString();
+    EXPECT_EQ(all["folder"][1], "");
+    EXPECT_EQ(all["folder"][2], "Папка");
+    EXPECT_EQ(all["one.txt"][1], "1 байт");
+    EXPECT_EQ(all["tool"][1], "10 байт");
+    EXPECT_EQ(all["setup.exe"][1], "1,5 КБ");
+    EXPECT_TRUE(all["one.txt"][2].contains(QRegularExpression(QStringLiteral("[а-я]"))))
+        << all["one.txt"][2].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d{1,2}:\\d\\d$"))
+                    .match(all["one.txt"][3]).hasMatch())
+        << all["one.txt"][3].toStdString();
+}
+
+TEST(FileSizeText, RussianCountsAndUnits)
+{
+    const struct {
+        qint64 bytes;
+        const char* text;
+    } cases[] = {{0, "0 байт"},        {1, "1 байт"},        {2, "2 байта"},       {4, "4 байта"},
+                 {5, "5 байт"},        {11, "11 байт"},      {12, "12 байт"},      {21, "21 байт"},
+                 {22, "22 байта"},     {1023, "1023 байта"}, {1024, "1,0 КБ"},     {1536, "1,5 КБ"},
+                 {5 << 20, "5,0 МБ"},  {3LL << 30, "3,0 ГБ"}, {2LL << 40, "2,0 ТБ"}, {2LL << 50, "2\u00a0048,0 ТБ"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FileSizeText(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
 }
 
 TEST_F(EditorTest, SwitchesEnableTheirFieldsAndKeepTheirTexts)

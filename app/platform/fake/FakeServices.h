@@ -55,6 +55,7 @@ public:
     void mciSendString(const std::string& command) override;
     void showDesktop(const std::string& shellCommandFile) override;
     bool leaveShowDesktop() override;
+    void prepareNormalShow(std::uintptr_t) override {}
     std::uint32_t systemVersion() override { return version; }
     void showTaskbarEntry(bool shown) override { taskbarEntryShown = shown; }
 

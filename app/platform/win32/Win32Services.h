@@ -57,6 +57,8 @@ public:
     // The shell's "show the desktop" leaves no mode that keeps a shown
     // window off the screen.
     bool leaveShowDesktop() override { return false; }
+    // A window shown again comes up as it is asked to.
+    void prepareNormalShow(std::uintptr_t) override {}
 
     std::uint32_t systemVersion() override;
 

@@ -305,4 +305,39 @@ bool X11Services::leaveShowDesktop()
     return true;
 }
 
+// --- showing a window again ----------------------------------------------------
+
+// A window manager maps a window in the initial state its WM_HINTS name.  Qt
+// names the iconic state when it minimises a window and the normal one only
+// when it restores it itself, so after the window manager restored it (the
+// taskbar, Alt+Tab) the next map would minimise it again.  The hint is
+// rewritten here on the same connection, ahead of the map.
+void X11Services::prepareNormalShow(std::uintptr_t window)
+{
+    if (!m_conn || !window)
+        return;
+    // WM_HINTS: flags, input, initial_state, then six more fields.
+    constexpr std::uint32_t kFieldCount = 9;
+    constexpr std::uint32_t kStateHint = 1u << 1;
+    constexpr std::uint32_t kNormalState = 1;
+    const auto id = static_cast<xcb_window_t>(window);
+    Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kFieldCount),
+        nullptr)};
+    if (!reply || reply->format != 32)
+        return;
+    const auto count = std::min<std::uint32_t>(
+        kFieldCount, static_cast<std::uint32_t>(xcb_get_property_value_length(reply.get())) / 4);
+    if (count < 3)
+        return;
+    std::uint32_t hints[kFieldCount] = {};
+    std::copy_n(static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())), count, hints);
+    if (!(hints[0] & kStateHint) || hints[2] == kNormalState)
+        return;
+    hints[2] = kNormalState;
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        count, hints);
+    xcb_flush(m_conn);
+}
+
 } // namespace plivona

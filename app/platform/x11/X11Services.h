@@ -54,6 +54,7 @@ public:
     void mciSendString(const std::string& command) override;
     void showDesktop(const std::string& shellCommandFile) override;
     bool leaveShowDesktop() override;
+    void prepareNormalShow(std::uintptr_t window) override;
 
     std::uint32_t systemVersion() override;
 

@@ -1,0 +1,112 @@
+#include "ui/OpenDialog.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLocale>
+#include <QSortFilterProxyModel>
+#include <QTimer>
+
+namespace plivona {
+namespace {
+
+QLocale Russian()
+{
+    return QLocale(QLocale::Russian, QLocale::Russia);
+}
+
+// Between the dialog's file model and its views: sizes and dates in Russian
+// (the model writes them in the system's locale, "1 bytes").  The rows keep
+// the model's own order.
+class FileColumns : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && (index.column() == 1 || index.column() == 3)) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == 1)
+                return files->isDir(source) ? QString() : FileSizeText(files->size(source));
+            return Russian().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+        return QSortFilterProxyModel::data(index, role);
+    }
+
+    void sort(int column, Qt::SortOrder order) override { sourceModel()->sort(column, order); }
+};
+
+// The name suggestions under the file name are a popup of their own: one
+// still open when the dialog closes, or opened by a listing that arrives
+// after it closed, would stay on the screen and take the next click.  They
+// go whenever the dialog is not on the screen.
+class SuggestionsGuard : public QObject {
+public:
+    SuggestionsGuard(QFileDialog* dialog, QWidget* popup) : QObject(dialog), m_dialog(dialog), m_popup(popup)
+    {
+        popup->installEventFilter(this);
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_dialog && event->type() == QEvent::Hide) {
+            m_popup->hide();
+        } else if (watched == m_popup && event->type() == QEvent::Show && !m_dialog->isVisible()) {
+            QTimer::singleShot(0, m_popup, [popup = m_popup, dialog = m_dialog] {
+                if (!dialog->isVisible())
+                    popup->hide();
+            });
+        }
+        return false;
+    }
+
+private:
+    QFileDialog* m_dialog;
+    QWidget* m_popup;
+};
+
+} // namespace
+
+QString FileSizeText(qint64 bytes)
+{
+    if (bytes < 1024) {
+        const qint64 tens = bytes % 100, ones = bytes % 10;
+        const bool few = ones >= 2 && ones <= 4 && !(tens >= 12 && tens <= 14);
+        return QStringLiteral("%1 %2").arg(bytes).arg(few ? QStringLiteral("байта") : QStringLiteral("байт"));
+    }
+    static const char* const units[] = {"КБ", "МБ", "ГБ", "ТБ"};
+    double value = static_cast<double>(bytes);
+    int unit = -1;
+    while (value >= 1024.0 && unit < 3) {
+        value /= 1024.0;
+        ++unit;
+    }
+    return Russian().toString(value, 'f', 1) + QLatin1Char(' ') + QString::fromUtf8(units[unit]);
+}
+
+QFileDialog* CreateOpenDialog(QWidget* parent)
+{
+    auto* dialog = new QFileDialog(parent, QStringLiteral("Выбор программы"));
+    dialog->setObjectName(QStringLiteral("OpenDialog1"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    const QStringList filters{QStringLiteral("Программы *.exe, *.com, *.bat (*.exe *.com *.bat)"),
+                              QStringLiteral("Все (*.*) (*)")};
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.first());
+
+    // The dialog drawn by Qt itself (a system's own dialog speaks the
+    // system's language and keeps its own suggestions).
+    auto* columns = new FileColumns(dialog);
+    dialog->setProxyModel(columns);
+    if (auto* completer = dialog->findChild<QCompleter*>(); completer && completer->popup())
+        new SuggestionsGuard(dialog, completer->popup());
+    return dialog;
+}
+
+} // namespace plivona
