@@ -2,17 +2,15 @@
 
 #include "bindings/Config.h"
 #include "help/Contact.h"
-#include "help/TopicLook.h"
 #include "ui/Clock.h"
 #include "ui/NameField.h"
-#include "ui/HelpTree.h"
 #include "ui/OpenDialog.h"
 #include "ui/Pictures.h"
+#include "ui/QtText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -22,44 +20,16 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
-#include <QTextDocument>
-#include <QTimer>
-#include <QWindow>
 
-#include <chrono>
 #include <stdexcept>
 
 namespace plivona {
 namespace {
 
-constexpr int kTopicRole = Qt::UserRole;
-// How long the window manager gets to bring back the windows that "show the
-// desktop" took off the screen.
-constexpr std::chrono::milliseconds kWindowManagerTurn{500};
-
-QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QColor Rgb(std::uint32_t rgb)
-{
-    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
-
 // A standard icon holding only the small picture the button shows.
 QIcon SmallIcon(const QPushButton* button, QStyle::StandardPixmap which)
 {
     return QIcon(button->style()->standardIcon(which, nullptr, button).pixmap(button->iconSize()));
-}
-
-QString Joined(const Lines& lines)
-{
-    QStringList list;
-    for (const auto& line : lines)
-        list << QString::fromStdString(line);
-    return list.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -102,16 +72,6 @@ void TForm1::createFrame()
     setWindowIcon(AppIcon());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-}
-
-void TForm1::createTrayIcon()
-{
-    TrayIcon1 = new QSystemTrayIcon(AppIcon(), this);
-    TrayIcon1->setToolTip(QStringLiteral("Plivona (Нажми ЛЕВУЮ ИЛИ ПРАВУЮ (есть разница)кнопку)"));
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TForm1::TrayActivated);
-    // Without any tray host this shows nothing; a host that appears later
-    // still gets the icon.
-    TrayIcon1->show();
 }
 
 void TForm1::createOpenDialog()
@@ -182,25 +142,6 @@ void TForm1::createControls()
     ui.Memo1->hide();
     ui.Memo3->hide();
     applyTopicLook(-1);
-}
-
-void TForm1::createHelpTree()
-{
-    ui.TreeView1->clear();
-    QHash<int, QTreeWidgetItem*> nodes;
-    for (const auto& node : kHelpTopics) {
-        QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(ui.TreeView1)
-                                                : new QTreeWidgetItem(nodes.value(node.parent));
-        item->setText(0, Q(node.caption));
-        item->setToolTip(0, Q(node.caption));
-        item->setData(0, kTopicRole, node.topic);
-        nodes.insert(node.topic, item);
-    }
-    ui.TreeView1->collapseAll();
-    // Every caption shows whole within the tree's width.
-    WrapCaptions(ui.TreeView1);
-    connect(ui.TreeView1, &QTreeWidget::itemClicked, this,
-            [this] { guarded([this] { TreeView1Click(); }); });
 }
 
 // --- start-up -------------------------------------------------------------
@@ -455,155 +396,6 @@ void TForm1::BitBtn7Click()
 void TForm1::BitBtn10Click()
 {
     m_services.shellOpen(AboutMailLink(), std::string(), kShowNormal);
-}
-
-// --- help page -----------------------------------------------------------------
-
-void TForm1::applyTopicLook(int topic)
-{
-    const TopicLook look = topic < 0 ? kHelpDesignLook : LookOf(topic);
-    QPalette palette = ui.Memo2->palette();
-    palette.setColor(QPalette::Base, Rgb(look.background));
-    palette.setColor(QPalette::Text, Rgb(look.fontColor));
-    ui.Memo2->setPalette(palette);
-    QFont font = ui.Memo2->font();
-    font.setPointSize(look.pointSize);
-    ui.Memo2->setFont(font);
-    QTextOption option = ui.Memo2->document()->defaultTextOption();
-    option.setAlignment(look.align == TopicLook::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft);
-    ui.Memo2->document()->setDefaultTextOption(option);
-}
-
-void TForm1::TreeView1Click()
-{
-    QTreeWidgetItem* node = ui.TreeView1->currentItem();
-    if (!node)
-        return;
-    const int topic = node->data(0, kTopicRole).toInt();
-    const TopicView view = ScanTopic(HelpLines, topic);
-    if (view.showWarning)
-        m_services.messageBox(std::string(kHelpWarningText), std::string(kHelpWarningCaption),
-                              BoxIcon::Warning, BoxOwner::Application);
-    ui.Memo2->setPlainText(Joined(view.lines));
-    if (view.applyLook)
-        applyTopicLook(topic);
-}
-
-// --- tray --------------------------------------------------------------------------
-
-void TForm1::TrayIcon1MouseUp(Qt::MouseButton button)
-{
-    if (button != Qt::RightButton)
-        return;
-    if (registration.hotkeysActive())
-        registration.UnregisterAll(true);
-    else
-        registration.RegisterAll(true);
-}
-
-void TForm1::TrayActivated(QSystemTrayIcon::ActivationReason reason)
-{
-    // The tray reports a click when the button goes down.
-    guarded([this, reason] {
-        switch (reason) {
-        case QSystemTrayIcon::Trigger:
-        case QSystemTrayIcon::DoubleClick:
-            TrayIcon1MouseUp(Qt::LeftButton);
-            Restore();
-            break;
-        case QSystemTrayIcon::Context:
-            TrayIcon1MouseUp(Qt::RightButton);
-            break;
-        case QSystemTrayIcon::MiddleClick:
-            TrayIcon1MouseUp(Qt::MiddleButton);
-            break;
-        case QSystemTrayIcon::Unknown:
-            break;
-        }
-    });
-}
-
-bool TForm1::trayAvailable() const
-{
-    return m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
-}
-
-void TForm1::Minimize()
-{
-    // The editor leaves the screen and the taskbar; only the tray icon stays.
-    // Boxes and dialogs that wait for the user stay where they are.
-    if (trayAvailable()) {
-        hide();
-        m_services.showTaskbarEntry(false);
-        return;
-    }
-    // No notification area (a bare window manager, a desktop without a tray
-    // extension): hidden, the editor could not be reached again, so it waits
-    // minimised on the taskbar.  A tray that appears later gets the icon, and
-    // from then on the editor goes there.
-    showMinimized();
-}
-
-void TForm1::Restore()
-{
-    // After "show the desktop" the window manager keeps the editor unmapped
-    // while it still counts as shown here: end that mode, and map the editor
-    // anew when it is not on the screen.  Ending the mode, the window manager
-    // brings back what it took away itself; unmapping the editor at the same
-    // time would race with it, so that is left for when it has not done so.
-    const bool desktopWasShown = m_services.leaveShowDesktop();
-    const auto offScreen = [this] { return isVisible() && windowHandle() && !windowHandle()->isExposed(); };
-    if (offScreen()) {
-        if (desktopWasShown)
-            QTimer::singleShot(kWindowManagerTurn, this, [this, offScreen] {
-                if (!offScreen())
-                    return;
-                hide();
-                show();
-                raise();
-                activateWindow();
-            });
-        else
-            hide();
-    }
-    // The editor comes back in front, also after it was closed from outside.
-    m_services.showTaskbarEntry(true);
-    // Hidden after the window manager had brought it back from minimised, it
-    // would otherwise be mapped minimised again.
-    if (!isVisible() && windowHandle())
-        m_services.prepareNormalShow(static_cast<std::uintptr_t>(winId()));
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
-
-void TForm1::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // Minimised from the taskbar or by the window manager: go to the tray,
-    // when there is one.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) &&
-        trayAvailable())
-        QTimer::singleShot(0, this, [this] {
-            if (!(windowState() & Qt::WindowMinimized) || !trayAvailable())
-                return;
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            Minimize();
-        });
-}
-
-void TForm1::FormClose()
-{
-    registration.UnregisterAll(false);
-}
-
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    // Closed from outside (Alt+F4): withdraw the hotkeys and hide; the
-    // program goes on.
-    guarded([this] { FormClose(); });
-    event->accept();
 }
 
 } // namespace plivona

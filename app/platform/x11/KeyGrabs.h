@@ -1,10 +1,6 @@
 // The hotkeys' passive key grabs on the root window.
 //
-// A virtual-key code names one physical key, whatever the layout: the keys
-// that produce its symbol in the first layout group that has it, or, when no
-// group of the keymap has it (a Russian layout alone has no Latin letters),
-// the key at that symbol's place on the standard US keyboard.
-//
+// The keys a combination names come from the keyboard map (KeyboardMap.h).
 // Keeps the program's own table of what it holds: X lets one client grab a
 // combination twice and does not count grabs, so a second id for a
 // combination already held, and an id that already holds one, are refused
@@ -16,10 +12,10 @@
 // keyboard mapping changes.
 #pragma once
 
+#include "app/platform/x11/KeyboardMap.h"
+
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <string>
 #include <vector>
 
 struct xcb_connection_t;
@@ -63,37 +59,13 @@ private:
         std::vector<std::uint8_t> keycodes;
         std::vector<Grab> grabs; // what this connection holds for it
     };
-    // One keycode's symbols by layout group and level.
-    struct KeySymbols {
-        std::uint8_t groupInfo = 0; // XKB: number of groups and out-of-range handling
-        std::vector<std::vector<std::uint32_t>> groups;
-    };
-    struct KeyboardMap {
-        std::uint8_t minKeycode = 0;
-        std::uint8_t perKeycode = 0;
-        std::vector<std::uint32_t> keysyms; // the core mapping
-        std::vector<KeySymbols> keys;       // by keycode - minKeycode
-        std::size_t groupCount = 0;
-        std::map<std::string, std::uint8_t> keycodeByName; // XKB key names ("AC01")
-        std::uint16_t altMask = 0;
-        std::uint16_t numLockMask = 0;
-        std::uint16_t scrollLockMask = 0;
-    };
-
-    void readKeyboardMap();
-    bool readXkbSymbols(KeyboardMap& map) const;
-    void readXkbKeyNames(KeyboardMap& map) const;
-    std::uint8_t usPositionKeycode(int vk) const;
-    std::vector<std::uint8_t> keycodesFor(int vk) const;
-    std::vector<std::uint16_t> lockVariants() const;
-    std::uint16_t lockBits() const;
     bool grabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers,
                  std::vector<Grab>& taken);
     void ungrab(const std::vector<Grab>& grabs);
 
     xcb_connection_t* m_conn;
     std::uint32_t m_root;
-    KeyboardMap m_map;
+    KeyboardMap m_keyboard;
     std::vector<HotKey> m_hotkeys;
 };
 

@@ -1,0 +1,147 @@
+// The editor's tray icon and where the editor goes: to the tray and back,
+// minimised, closed from outside.
+#include "ui/TForm1.h"
+
+#include "ui/Pictures.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+
+namespace plivona {
+namespace {
+
+// How long the window manager gets to bring back the windows that "show the
+// desktop" took off the screen.
+constexpr std::chrono::milliseconds kWindowManagerTurn{500};
+
+} // namespace
+
+void TForm1::createTrayIcon()
+{
+    TrayIcon1 = new QSystemTrayIcon(AppIcon(), this);
+    TrayIcon1->setToolTip(QStringLiteral("Plivona (Нажми ЛЕВУЮ ИЛИ ПРАВУЮ (есть разница)кнопку)"));
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TForm1::TrayActivated);
+    // Without any tray host this shows nothing; a host that appears later
+    // still gets the icon.
+    TrayIcon1->show();
+}
+
+void TForm1::TrayIcon1MouseUp(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton)
+        return;
+    if (registration.hotkeysActive())
+        registration.UnregisterAll(true);
+    else
+        registration.RegisterAll(true);
+}
+
+void TForm1::TrayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    // The tray reports a click when the button goes down.
+    guarded([this, reason] {
+        switch (reason) {
+        case QSystemTrayIcon::Trigger:
+        case QSystemTrayIcon::DoubleClick:
+            TrayIcon1MouseUp(Qt::LeftButton);
+            Restore();
+            break;
+        case QSystemTrayIcon::Context:
+            TrayIcon1MouseUp(Qt::RightButton);
+            break;
+        case QSystemTrayIcon::MiddleClick:
+            TrayIcon1MouseUp(Qt::MiddleButton);
+            break;
+        case QSystemTrayIcon::Unknown:
+            break;
+        }
+    });
+}
+
+bool TForm1::trayAvailable() const
+{
+    return m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TForm1::Minimize()
+{
+    // The editor leaves the screen and the taskbar; only the tray icon stays.
+    // Boxes and dialogs that wait for the user stay where they are.
+    if (trayAvailable()) {
+        hide();
+        m_services.showTaskbarEntry(false);
+        return;
+    }
+    // No notification area (a bare window manager, a desktop without a tray
+    // extension): hidden, the editor could not be reached again, so it waits
+    // minimised on the taskbar.  A tray that appears later gets the icon, and
+    // from then on the editor goes there.
+    showMinimized();
+}
+
+void TForm1::Restore()
+{
+    // After "show the desktop" the window manager keeps the editor unmapped
+    // while it still counts as shown here: end that mode, and map the editor
+    // anew when it is not on the screen.  Ending the mode, the window manager
+    // brings back what it took away itself; unmapping the editor at the same
+    // time would race with it, so that is left for when it has not done so.
+    const bool desktopWasShown = m_services.leaveShowDesktop();
+    const auto offScreen = [this] { return isVisible() && windowHandle() && !windowHandle()->isExposed(); };
+    if (offScreen()) {
+        if (desktopWasShown)
+            QTimer::singleShot(kWindowManagerTurn, this, [this, offScreen] {
+                if (!offScreen())
+                    return;
+                hide();
+                show();
+                raise();
+                activateWindow();
+            });
+        else
+            hide();
+    }
+    // The editor comes back in front, also after it was closed from outside.
+    m_services.showTaskbarEntry(true);
+    // Hidden after the window manager had brought it back from minimised, it
+    // would otherwise be mapped minimised again.
+    if (!isVisible() && windowHandle())
+        m_services.prepareNormalShow(static_cast<std::uintptr_t>(winId()));
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Minimised from the taskbar or by the window manager: go to the tray,
+    // when there is one.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) &&
+        trayAvailable())
+        QTimer::singleShot(0, this, [this] {
+            if (!(windowState() & Qt::WindowMinimized) || !trayAvailable())
+                return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            Minimize();
+        });
+}
+
+void TForm1::FormClose()
+{
+    registration.UnregisterAll(false);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Closed from outside (Alt+F4): withdraw the hotkeys and hide; the
+    // program goes on.
+    guarded([this] { FormClose(); });
+    event->accept();
+}
+
+} // namespace plivona
