@@ -264,8 +264,7 @@ namespace {
 // The default configuration delivered beside the program.
 std::string DeliveredConfigFile()
 {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Config.pv")
-        .string();
+    return (std::filesystem::path(PLIVONA_DATA_DIR) / "Config.pv").string();
 }
 } // namespace
 

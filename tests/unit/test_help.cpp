@@ -224,11 +224,7 @@ TEST(HelpTopicTree, IsADepthFirstWalkOfFourGroups)
 // The help file delivered beside the program.
 std::filesystem::path DeliveredHelpFile()
 {
-#ifdef PLIVONA_DATA_DIR
     return std::filesystem::path(PLIVONA_DATA_DIR) / "pv11.pvh";
-#else
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "pv11.pvh";
-#endif
 }
 
 TEST(HelpDeliveredFile, HasEveryTopicInCodePageWithCrLf)
