@@ -11,42 +11,52 @@ Registration::Registration(Services& services, BindingFields& fields,
 {
 }
 
-bool Registration::registerSlot(const BindingSlot& slot)
+Services::HotKeyRequest Registration::requestFor(const BindingSlot& slot) const
 {
     const int vk = KeyNameToCode(m_fields.text(slot.keyField), kKeyName);
     const int modifiers = KeyNameToCode(m_fields.text(slot.modifierField), kModifierName);
-    return m_services.registerHotKey(slot.hotkeyId, static_cast<unsigned>(modifiers), vk);
+    return {slot.hotkeyId, static_cast<unsigned>(modifiers), vk};
 }
 
 bool Registration::RegisterAll(bool loud)
 {
+    // The pass asks the system for every combination at once; a slot that
+    // binds nothing is good as it is.
     const std::string none(kNone);
+    std::vector<Services::HotKeyRequest> requests;
+    std::vector<std::size_t> requested;
     for (std::size_t i = 0; i < kSlots.size(); ++i) {
         const BindingSlot& slot = kSlots[i];
+        bool ask = true;
         switch (slot.section) {
         case Section::Launch:
         case Section::Open:
             if (m_fields.text(slot.modifierField) == none && m_fields.text(slot.keyField) == none) {
-                m_slotOk[i] = true;
+                ask = false;
                 m_fields.setText(slot.targetField, std::string());
-            } else {
-                m_slotOk[i] = registerSlot(slot);
             }
             break;
         case Section::Command:
-            if (m_fields.checked(slot.targetField)) {
-                m_slotOk[i] = registerSlot(slot);
-            } else {
-                m_slotOk[i] = true;
+            if (!m_fields.checked(slot.targetField)) {
+                ask = false;
                 m_fields.setText(slot.modifierField, none);
                 m_fields.setText(slot.keyField, none);
             }
             break;
         case Section::Info:
-            m_slotOk[i] = m_services.registerHotKey(slot.hotkeyId, kInfoModifiers, kInfoKey);
             break;
         }
+        m_slotOk[i] = !ask;
+        if (!ask)
+            continue;
+        requests.push_back(slot.section == Section::Info
+                               ? Services::HotKeyRequest{slot.hotkeyId, kInfoModifiers, kInfoKey}
+                               : requestFor(slot));
+        requested.push_back(i);
     }
+    const std::vector<bool> answers = m_services.registerHotKeys(requests);
+    for (std::size_t k = 0; k < requested.size(); ++k)
+        m_slotOk[requested[k]] = k < answers.size() && answers[k];
 
     bool allGood = true;
     for (bool ok : m_slotOk)

@@ -49,7 +49,7 @@ public:
     const std::array<bool, kSlotCount>& slotOk() const { return m_slotOk; }
 
 private:
-    bool registerSlot(const BindingSlot& slot);
+    Services::HotKeyRequest requestFor(const BindingSlot& slot) const;
     // `refusal`: the backend's reason for refusing everything, or empty.
     void BuildCheckReport(const std::string& refusal);
 

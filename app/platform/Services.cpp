@@ -4,6 +4,15 @@
 
 namespace plivona {
 
+std::vector<bool> Services::registerHotKeys(const std::vector<HotKeyRequest>& requests)
+{
+    std::vector<bool> answers;
+    answers.reserve(requests.size());
+    for (const HotKeyRequest& request : requests)
+        answers.push_back(registerHotKey(request.id, request.modifiers, request.vk));
+    return answers;
+}
+
 void Services::showError(const std::string& message)
 {
     messageBox(ErrorText(message), "Plivona", BoxIcon::Error, BoxOwner::Application);

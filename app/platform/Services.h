@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace plivona {
 
@@ -71,6 +72,16 @@ public:
     virtual bool registerHotKey(int id, unsigned modifiers, int vk) = 0;
     // Withdraws `id`; withdrawing an id that is not registered is harmless.
     virtual void unregisterHotKey(int id) = 0;
+    // One registration pass at once: the combinations it asks for, in
+    // order, and one answer for each.  Backends that bind a whole set in one
+    // request (the desktop portal) override it; the default registers each
+    // in turn, as registerHotKey does.
+    struct HotKeyRequest {
+        int id;
+        unsigned modifiers;
+        int vk;
+    };
+    virtual std::vector<bool> registerHotKeys(const std::vector<HotKeyRequest>& requests);
     // Why this backend refuses every registration, whatever the combination
     // (the session offers it no way to bind hotkeys), as one line of plain
     // Russian for the user: the failure box and the report window add it.
