@@ -18,11 +18,29 @@ QLocale Russian()
 }
 
 // Between the dialog's file model and its views: sizes and dates in Russian
-// (the model writes them in the system's locale, "1 bytes").  The rows keep
-// the model's own order.
+// (the model writes them in the system's locale, "1 bytes"), and, while the
+// entry for programs without an extension is chosen, only the folders and
+// the files the user may run.  The rows keep the model's own order.
 class FileColumns : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void setRunnableOnly(bool on)
+    {
+        if (on == m_runnableOnly)
+            return;
+        m_runnableOnly = on;
+        invalidateFilter();
+    }
+
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!m_runnableOnly || !files)
+            return true;
+        const QModelIndex source = files->index(row, 0, parent);
+        return files->isDir(source) || (files->permissions(source) & QFileDevice::ExeUser);
+    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -37,6 +55,9 @@ public:
     }
 
     void sort(int column, Qt::SortOrder order) override { sourceModel()->sort(column, order); }
+
+private:
+    bool m_runnableOnly = false;
 };
 
 // The name suggestions under the file name are a popup of their own: one
@@ -97,13 +118,29 @@ QFileDialog* CreateOpenDialog(QWidget* parent)
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters{QStringLiteral("Программы *.exe, *.com, *.bat (*.exe *.com *.bat)"),
                               QStringLiteral("Все (*.*) (*)")};
-    dialog->setNameFilters(filters);
-    dialog->selectNameFilter(filters.first());
 
     // The dialog drawn by Qt itself (a system's own dialog speaks the
     // system's language and keeps its own suggestions).
     auto* columns = new FileColumns(dialog);
     dialog->setProxyModel(columns);
+#ifdef Q_OS_WIN
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.first());
+#else
+    // Programs here carry no extension: one more entry, after those two and
+    // chosen first, shows the folders and the files the user may run.
+    const QString runnableName = QStringLiteral("Исполняемые файлы");
+    const QString runnable = runnableName + QStringLiteral(" (*)");
+    dialog->setNameFilters(filters + QStringList{runnable});
+    const auto follow = [dialog, columns, runnable, runnableName] {
+        // The dialog names its entry without the pattern when it hides them.
+        const QString chosen = dialog->selectedNameFilter();
+        columns->setRunnableOnly(chosen == runnable || chosen == runnableName);
+    };
+    QObject::connect(dialog, &QFileDialog::filterSelected, columns, follow);
+    dialog->selectNameFilter(runnable);
+    follow();
+#endif
     if (auto* completer = dialog->findChild<QCompleter*>(); completer && completer->popup())
         new SuggestionsGuard(dialog, completer->popup());
     return dialog;

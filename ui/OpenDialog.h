@@ -11,7 +11,8 @@ class QWidget;
 namespace plivona {
 
 // Builds OpenDialog1.  Its filters: "Программы *.exe, *.com, *.bat" (shown
-// first) and "Все (*.*)".
+// first on Windows) and "Все (*.*)"; elsewhere a third, "Исполняемые файлы",
+// shown first: the folders and the files the user may run.
 QFileDialog* CreateOpenDialog(QWidget* parent);
 
 // A file size as the dialog shows it: "1 байт", "3 байта", "1,5 КБ".

@@ -160,6 +160,19 @@ write_config() {
   for i in $(seq 0 49); do printf '%s\r\n' "${lines[$i]}"; done | iconv -f UTF-8 -t CP1251 > Config.pv
 }
 
+# Waits up to $3 seconds (default 10) until file $1 no longer matches the
+# copy $2 taken before: "Прописать кнопки" saves Config.pv only once its box
+# has been closed, so the file is read after it has changed.  (The program
+# replaces the file whole, so a changed file is a complete one.)
+wait_file_changed() {
+  local limit=${3:-10}
+  for _ in $(seq 1 $((limit * 10))); do
+    cmp -s "$1" "$2" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits for process $1 (a child of this shell) to end within $2 seconds and
 # fails unless it ended cleanly; $3 is its log.
 expect_clean_exit() {
@@ -187,6 +200,19 @@ click_at() {
   xdotool mousemove --window "$1" "$2" "$3"
   sleep 0.2
   xdotool click 1
+}
+
+# Clicks into the field at client position ($2, $3) of window $1 and waits
+# until the program's keyboard focus is in it: the window manager holds a
+# click for a moment while keys pressed meanwhile go straight on, so keys
+# meant for the field wait for this.  Reads the focus over the accessibility
+# bus: a private session bus (dbus-run-session) and the program started with
+# QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
+click_into_field() {
+  local fx fy
+  click_at "$1" "$2" "$3"
+  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "fx=" $NF} /Absolute upper-left Y/ {print "fy=" $NF}')"
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_focus.py" Plivona $((fx + $2)) $((fy + $3)) 10
 }
 
 # Presses a key in window $1 until process $2 ends (at most three times).

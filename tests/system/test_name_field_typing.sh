@@ -3,13 +3,19 @@
 # shows "Нет", "c" "c" Backspace picks "Ctrl"; in a key field ten "f" step
 # through F, F1 ... F9; Ctrl+V and Delete write nothing.  "Прописать кнопки"
 # then registers and saves exactly those names.
+# Keys go to a field only once the click into it has reached it (read over
+# the accessibility bus, on a private session bus), and Config.pv is read
+# once the save that follows the box has replaced it.
 set -u
 bin=$1 data=$2
+if [ -z "${PLIVONA_PRIVATE_BUS:-}" ]; then
+  PLIVONA_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 . "$(dirname "$0")/lib.sh"
 new_work_folder
 cp "$data/pv11.pvh" .
 write_config "47=TRUE" # "Свернуть все" switched on, its fields "Нет"
-start_program "$bin"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$bin"
 
 wait_started 1
 wait_no_window '^Form2$' 10 || fail "the splash stayed"
@@ -21,17 +27,19 @@ sleep 0.3
 # The page "Стандартные команды" shows first; its fourth row holds
 # ComboBox12 at (32, 152) and ComboBox17 at (192, 152) on the page, which
 # starts about 26 pixels below the top of the window's client area.
-click_at "$form1" 90 190
+click_into_field "$form1" 90 190 || fail "the click did not put the focus into the modifier field"
 xdotool key --clearmodifiers c c BackSpace Delete ctrl+v space
-click_at "$form1" 250 190
+click_into_field "$form1" 250 190 || fail "the click did not put the focus into the key field"
 for _ in $(seq 1 10); do xdotool key --clearmodifiers f; done
 xdotool key --clearmodifiers BackSpace ctrl+v
 
 # "Прописать кнопки" stands on the bottom panel at (22, 299), 163 x 33.
+cp Config.pv "$work/config.before"
 click_at "$form1" 100 315
 box=$(wait_window '^  Plivona$' 10) || fail "no box after applying"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
 wait_no_window '^  Plivona$' 10 || fail "the box did not close"
+wait_file_changed Config.pv "$work/config.before" 10 || fail "Config.pv was not saved"
 iconv -f CP1251 -t UTF-8 Config.pv | tr -d '\r' > saved.txt
 modifier=$(sed -n 38p saved.txt) key=$(sed -n 43p saved.txt) switch=$(sed -n 48p saved.txt)
 [ "$modifier" = "Ctrl" ] || fail "the modifier field saved '$modifier'"

@@ -272,8 +272,9 @@ TEST(HelpDeliveredFile, HasEveryTopicInCodePageWithCrLf)
 }
 
 // The help tells what the program does now: keys in a name field reset
-// nothing, the shutdown closes no program by force, and without a tray the
-// editor waits on the taskbar.
+// nothing, the shutdown closes no program by force, without a tray the
+// editor waits on the taskbar, and on Linux the file dialog first lists the
+// files that can be run.
 TEST(HelpDeliveredFile, TellsWhatTheProgramDoes)
 {
     const auto bytes = ReadFileBytes(DeliveredHelpFile().string(), kHelpScanLimit);
@@ -296,6 +297,7 @@ TEST(HelpDeliveredFile, TellsWhatTheProgramDoes)
     EXPECT_TRUE(topicHas(2, "даже если у него стоит право на выполнение"));
     EXPECT_TRUE(topicHas(4, "начинается с www."));
     EXPECT_TRUE(topicHas(10, "сворачивается на панель задач"));
+    EXPECT_TRUE(topicHas(2, "окно сначала показывает \"Исполняемые файлы\""));
 }
 
 } // namespace

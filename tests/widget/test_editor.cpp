@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,6 +78,23 @@ protected:
     }
     void type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 };
+
+// What the file dialog's detail view lists in the folder it shows, by name:
+// name | size | kind | date.
+QMap<QString, QStringList> DialogRows(QFileDialog* dialog)
+{
+    QMap<QString, QStringList> seen;
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        QStringList texts;
+        for (int column = 0; column < 4; ++column)
+            texts << model->index(row, column, root).data().toString();
+        seen.insert(texts.first(), texts);
+    }
+    return seen;
+}
 
 } // namespace
 
@@ -195,9 +213,9 @@ TEST_F(EditorTest, OpenDialogAsDesignedAndCancelledForReal)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown, form->OpenDialog1);
     EXPECT_EQ(shown->windowTitle(), "Выбор программы");
-    EXPECT_EQ(shown->nameFilters(),
-              QStringList({"Программы *.exe, *.com, *.bat (*.exe *.com *.bat)", "Все (*.*) (*)"}));
-    EXPECT_TRUE(shown->selectedNameFilter().startsWith("Программы *.exe, *.com, *.bat"));
+    EXPECT_EQ(shown->nameFilters(), QStringList({"Программы *.exe, *.com, *.bat (*.exe *.com *.bat)",
+                                                 "Все (*.*) (*)", "Исполняемые файлы (*)"}));
+    EXPECT_EQ(shown->selectedNameFilter(), "Исполняемые файлы");
     EXPECT_EQ(field("Edit1"), "/usr/bin/true");
 
     QFileDialog* first = shown;
@@ -207,6 +225,66 @@ TEST_F(EditorTest, OpenDialogAsDesignedAndCancelledForReal)
     EXPECT_EQ(shown, first);
     EXPECT_EQ(field("Edit9"), "");
     EXPECT_EQ(std::filesystem::current_path(), cwd);
+}
+
+// Programs here carry no extension: after the two entries kept from Windows
+// the list of file types offers one for the files the user may run, and the
+// dialog opens with it.  Each entry is picked from the list as a user does.
+TEST_F(EditorTest, OpenDialogFiltersShowPrograms)
+{
+    const std::filesystem::path programs = dir.path() / "programs";
+    std::filesystem::create_directories(programs / "folder");
+    dir.write("programs/tool", "#!/bin/sh\n");
+    ::chmod((programs / "tool").c_str(), 0755);
+    dir.write("programs/notes.txt", "text");
+    dir.write("programs/setup.exe", "MZ");
+    const QStringList entries{"Программы *.exe, *.com, *.bat", "Все (*.*)", "Исполняемые файлы"};
+    const struct {
+        int entry;
+        QStringList listed;
+    } cases[] = {
+        {2, {"folder", "tool"}}, // as the dialog opens
+        {0, {"folder", "setup.exe"}},
+        {1, {"folder", "notes.txt", "setup.exe", "tool"}},
+        {2, {"folder", "tool"}},
+    };
+
+    showActive();
+    form->ui.PageControl1->setCurrentWidget(form->ui.TabSheet1);
+    QStringList offered;
+    std::vector<QStringList> listed;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(QString::fromStdString(programs.string()));
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        for (int i = 0; i < types->count(); ++i)
+            offered << types->itemText(i);
+        for (const auto& c : cases) {
+            if (types->currentIndex() != c.entry) {
+                // Open the list with a click, walk to the entry, take it.
+                QTest::mouseClick(types, Qt::LeftButton);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return types->view()->isVisible(); }, 2000));
+                const Qt::Key step = c.entry > types->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
+                for (int n = std::abs(c.entry - types->currentIndex()); n > 0; --n)
+                    type(step);
+                type(Qt::Key_Return);
+                EXPECT_EQ(types->currentIndex(), c.entry);
+            }
+            const auto names = [&] { return QStringList(DialogRows(dialog).keys()); };
+            if (!QTest::qWaitFor([&] { return names() == c.listed; }, 5000))
+                ADD_FAILURE() << "the list stayed " << names().join(' ').toStdString();
+            listed.push_back(names());
+        }
+        dialog->reject();
+    });
+    QTest::mouseClick(form->ui.BitBtn1, Qt::LeftButton);
+
+    EXPECT_EQ(offered.join(" | ").toStdString(), entries.join(" | ").toStdString());
+    ASSERT_EQ(listed.size(), std::size(cases));
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(listed[i].join(' ').toStdString(), cases[i].listed.join(' ').toStdString())
+            << "under " << entries[cases[i].entry].toStdString();
 }
 
 // The dialog as a user meets it: every word Russian, the kinds, sizes and
@@ -221,20 +299,7 @@ TEST_F(EditorTest, OpenDialogSpeaksRussian)
     ::chmod((dir.path() / "tool").c_str(), 0755);
     dir.write("setup.exe", std::string(1536, 'x'));
 
-    // Row texts of the detail view: name | size | kind | date.
-    const auto rows = [](QFileDialog* dialog) {
-        QMap<QString, QStringList> seen;
-        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        QAbstractItemModel* model = view->model();
-        const QModelIndex root = view->rootIndex();
-        for (int row = 0; row < model->rowCount(root); ++row) {
-            QStringList texts;
-            for (int column = 0; column < 4; ++column)
-                texts << model->index(row, column, root).data().toString();
-            seen.insert(texts.first(), texts);
-        }
-        return seen;
-    };
+    const auto rows = DialogRows;
     QMap<QString, QStringList> all;
     QStringList header, latin;
     QTimer::singleShot(50, [&] {
