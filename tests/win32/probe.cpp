@@ -11,6 +11,7 @@
 //                                 "(untitled)" for an empty caption);
 //                                 with WINDOW, first waits (up to 20 s) until
 //                                 a window of that caption is visible
+//   plivona_probe clipboard       prints the text on the clipboard (UTF-8)
 //   plivona_probe windows         prints every top-level window, one a line:
 //                                 handle, process, style, extended style,
 //                                 owner, visible, class and caption (UTF-8)
@@ -154,6 +155,25 @@ int ListWindows()
                      &written, nullptr) ? 0 : 1;
 }
 
+int PrintClipboard()
+{
+    if (!OpenClipboard(nullptr))
+        return 1;
+    std::string text;
+    bool found = false;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = Utf8(wide, static_cast<int>(std::wcslen(wide)));
+            found = true;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    DWORD written = 0;
+    return found && WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(),
+                              static_cast<DWORD>(text.size()), &written, nullptr) ? 0 : 1;
+}
+
 int WriteMarker(int argc)
 {
     wchar_t self[MAX_PATH * 4];
@@ -179,6 +199,8 @@ int main()
         return Type(argv[2]);
     if ((argc == 2 || argc == 3) && std::wcscmp(argv[1], L"taskbar") == 0)
         return ListTaskbar(argc == 3 ? argv[2] : nullptr);
+    if (argc == 2 && std::wcscmp(argv[1], L"clipboard") == 0)
+        return PrintClipboard();
     if (argc == 2 && std::wcscmp(argv[1], L"windows") == 0)
         return ListWindows();
     return WriteMarker(argc);
