@@ -83,9 +83,10 @@ std::string Utf8(const wchar_t* text, int length)
 
 // The shell gives a taskbar button to each visible top-level window that is
 // owned by no other window and is no tool window, and to each one marked as
-// an application window; its own windows get none.  (Under Wine with an X
-// tray host, the shell keeps a visible, untitled stand-in window for the host
-// window that docks the tray icons.)
+// an application window.  The windows of the shell's own process are left
+// out, as Wine's taskbar leaves them out: the desktop, the tray and, under
+// Wine with an X tray host, a visible untitled stand-in for the host's window
+// that docks the tray icons.
 struct TaskbarList {
     DWORD shellProcess = 0;
     std::string captions;
