@@ -15,6 +15,7 @@
 #include "ui/Translations.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <exception>
 #include <iostream>
@@ -39,6 +40,11 @@ int main(int argc, char* argv[])
     // Hiding every window sends the program to the tray; only closing the
     // splash window ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt spreads large fills (the pictures drawn at start-up) over the
+    // threads of its global pool, which would then idle for half a minute,
+    // a megabyte each under Wine; a tray utility that draws now and then
+    // lets them go as soon as they are done.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
 
     // The backend for this system and session (on a Wayland session the
     // hotkeys are refused, and the failure says why).

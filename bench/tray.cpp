@@ -3,7 +3,10 @@
 // the same sizes, a 500 ms clock in the editor's title and the same life at
 // start: the splash shows for two seconds, then the editor is shown and sent
 // to the tray.  It has none of the program's logic, files or hotkeys.
-// With --tray-only it is smaller still: the tray icon alone, no window.
+// With --dialogs its windows are made as Plivona makes them on Windows, of
+// Qt's Dialog type (Qt probes the graphics adapter through Direct3D for the
+// first window of its plain Window type).  With --tray-only it is smaller
+// still: the tray icon alone, no window.
 #include "ui_Form1.h"
 #include "ui_Form2.h"
 #include "ui_Form3.h"
@@ -43,15 +46,20 @@ int main(int argc, char** argv)
         return app.exec();
     }
 
+    const bool dialogs = argc > 1 && QByteArray(argv[1]) == "--dialogs";
     QWidget splash;
     Ui::Form2 splashUi;
     splashUi.setupUi(&splash);
+    if (dialogs)
+        splash.setWindowFlags(Qt::Dialog);
     splashUi.Image1->setPixmap(Plain(114, 116, Qt::darkBlue));
     splash.show();
 
     QWidget editor;
     Ui::Form1 editorUi;
     editorUi.setupUi(&editor);
+    if (dialogs)
+        editor.setWindowFlags(Qt::Dialog);
     editorUi.Image1->setPixmap(Plain(706, 253, Qt::gray));
 
     QDialog report;

@@ -24,8 +24,10 @@ if(PLIVONA_WITH_QT)
     ${CMAKE_CURRENT_BINARY_DIR}/plivona.rc @ONLY)
   add_executable(plivona WIN32 app/main.cpp ${CMAKE_CURRENT_BINARY_DIR}/plivona.rc)
   target_link_libraries(plivona PRIVATE plivona_ui plivona_system)
-  # One executable, no DLLs beside it.
-  target_link_options(plivona PRIVATE -static -s)
+  # One executable, no DLLs beside it.  Its sections lie on page boundaries
+  # in the file, so that Wine maps them from it, as Windows does, rather
+  # than reading the whole image (about 18 MB) into the process's own memory.
+  target_link_options(plivona PRIVATE -static -s -Wl,--file-alignment=0x1000)
 
   install(TARGETS plivona RUNTIME DESTINATION .)
   install(FILES ${CMAKE_SOURCE_DIR}/data/pv11.pvh ${CMAKE_SOURCE_DIR}/data/sliv.scf

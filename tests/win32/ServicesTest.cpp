@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace plivona;
@@ -75,6 +76,53 @@ TEST_F(Win32ServicesTest, APressReachesTheHandlerWhileTheWindowIsShownOrHidden)
     ASSERT_EQ(PressKeys('K', kModControl | kModAlt), 0u);
     EXPECT_TRUE(NoticesWithin(notices, 1000).empty());
     services.unregisterHotKey(319);
+}
+
+// The taskbar's minimise and restore of the application window, whether the
+// system sends the command (the taskbar button; under Wine the window
+// manager's iconify) or posts it, reach the program once each, which does
+// the rest itself: the window is never minimised by the system.
+TEST_F(Win32ServicesTest, TheApplicationWindowsMinimiseAndRestoreReachTheProgram)
+{
+    std::vector<Services::ApplicationRequest> requests;
+    services.setRequestHandler([&](Services::ApplicationRequest request) { requests.push_back(request); });
+    services.ownWindow(window);
+    services.showTaskbarEntry(true);
+    const HWND application = services.applicationWindow();
+    ASSERT_NE(application, nullptr);
+    window.show();
+    EXPECT_EQ(GetWindow(reinterpret_cast<HWND>(window.winId()), GW_OWNER), application);
+
+    using Request = Services::ApplicationRequest;
+    const struct {
+        bool sent;
+        WPARAM command;
+        Request request;
+    } cases[] = {
+        {true, SC_MINIMIZE, Request::Minimize},
+        {true, SC_RESTORE, Request::Restore},
+        {false, SC_MINIMIZE, Request::Minimize},
+        {false, SC_RESTORE, Request::Restore},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sent ? "sent " : "posted ") +
+                     (c.command == SC_MINIMIZE ? "SC_MINIMIZE" : "SC_RESTORE"));
+        requests.clear();
+        if (c.sent)
+            SendMessageW(application, WM_SYSCOMMAND, c.command, 0);
+        else
+            ASSERT_TRUE(PostMessageW(application, WM_SYSCOMMAND, c.command, 0));
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 500)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(requests, std::vector<Request>{c.request});
+        EXPECT_FALSE(IsIconic(application));
+        EXPECT_TRUE(IsWindowVisible(application));
+    }
+    services.showTaskbarEntry(false);
+    EXPECT_FALSE(IsWindowVisible(application));
+    services.setRequestHandler({});
 }
 
 int main(int argc, char** argv)

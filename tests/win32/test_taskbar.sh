@@ -11,8 +11,8 @@ exe=$1 probe=$2 data=$3
 new_work_folder
 cp "$data/Config.pv" "$data/pv11.pvh" "$data/sliv.scf" .
 
-# The captions of the taskbar buttons, joined by "|"; $1: a window caption to
-# wait for first.
+# The captions of the taskbar buttons, joined by "|" ("(untitled)" for a
+# window without one); $1: a window caption to wait for first.
 taskbar() {
   wine "$probe" taskbar "$@" 2>/dev/null | tr -d '\r' | paste -sd '|'
 }
@@ -24,7 +24,8 @@ expect_taskbar() {
     [ "$seen" = "$1" ] && return 0
     sleep 0.3
   done
-  fail "$2: the taskbar shows [$seen], not [$1]"
+  fail "$2: the taskbar shows [$seen], not [$1]; the top-level windows:
+$(wine "$probe" windows 2>/dev/null | tr -d '\r')"
 }
 
 # The probe waits for the splash before it looks: the splash shows for two

@@ -5,7 +5,42 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+#include <utility>
+
 namespace plivona {
+
+namespace {
+
+// The application window takes the system's minimise and restore commands in
+// its own nativeEvent: Qt hands a WM_SYSCOMMAND that the system sends (the
+// taskbar's button; under Wine the window manager's iconify) to the window
+// alone, never to the application's native event filters.
+class ApplicationWindow : public QWindow {
+public:
+    explicit ApplicationWindow(std::function<bool(WPARAM)> onCommand)
+        : m_onCommand(std::move(onCommand))
+    {
+    }
+
+protected:
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override
+    {
+        if (eventType != "windows_generic_MSG" || !message)
+            return false;
+        const MSG& msg = *static_cast<const MSG*>(message);
+        if (msg.message != WM_SYSCOMMAND || !m_onCommand(msg.wParam))
+            return false;
+        if (result)
+            *result = 0;
+        return true;
+    }
+
+private:
+    std::function<bool(WPARAM)> m_onCommand;
+};
+
+} // namespace
 
 Win32Services::Win32Services()
 {
@@ -30,7 +65,17 @@ void Win32Services::ownWindow(QWidget& window)
         // with a caption and a minimise box, so that the taskbar shows it as
         // the program and can minimise it.  It is shown and hidden here
         // directly, Qt leaves its size alone.
-        m_application = std::make_unique<QWindow>();
+        m_application = std::make_unique<ApplicationWindow>([this](WPARAM command) {
+            // Minimised from the taskbar (or by the window manager under
+            // Wine), the program goes to the tray instead; restored, it
+            // comes back.
+            command &= 0xFFF0;
+            if (command != SC_MINIMIZE && command != SC_RESTORE)
+                return false;
+            deliverRequest(command == SC_MINIMIZE ? ApplicationRequest::Minimize
+                                                  : ApplicationRequest::Restore);
+            return true;
+        });
         m_application->setFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
         m_application->setTitle(QStringLiteral("Plivona"));
@@ -87,19 +132,6 @@ bool Win32Services::nativeEventFilter(const QByteArray& eventType, void* message
     if (eventType != "windows_generic_MSG" || !message)
         return false;
     const MSG& msg = *static_cast<const MSG*>(message);
-    if (msg.message == WM_SYSCOMMAND && msg.hwnd && msg.hwnd == applicationWindow()) {
-        // Minimised from the taskbar (or by the window manager under Wine),
-        // the program goes to the tray instead; restored, it comes back.
-        const WPARAM command = msg.wParam & 0xFFF0;
-        if (command == SC_MINIMIZE || command == SC_RESTORE) {
-            deliverRequest(command == SC_MINIMIZE ? ApplicationRequest::Minimize
-                                                  : ApplicationRequest::Restore);
-            if (result)
-                *result = 0;
-            return true;
-        }
-        return false;
-    }
     if (msg.message != WM_HOTKEY)
         return false;
     const auto id = win32::HotkeyNoticeId(msg, m_hotkeys.window());
@@ -109,6 +141,8 @@ bool Win32Services::nativeEventFilter(const QByteArray& eventType, void* message
     // Taken here, so that the window procedure's own filter pass does not
     // deliver the same notice a second time; the window has nothing to do
     // with it anyway.
+    if (result)
+        *result = 0;
     return true;
 }
 
