@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Makes a Debian 13 tree with a Wayland desktop (KDE's KWin with XWayland, the
+# desktop portal and its KDE backend, Qt's Wayland plugin), once per machine,
+# into a cache folder keyed by its package list.  The host is not changed:
+# the tree is a folder, entered later in private namespaces
+# (tests/wayland/session.sh).  Later runs find the finished tree and only
+# print its path.
+#
+#   scripts/build-wayland-tree.sh            build (or reuse), print the tree
+#   scripts/build-wayland-tree.sh --print    print the folder the list maps to
+#
+# Environment: PLIVONA_CACHE (default ~/.cache/plivona).  Needs root.
+set -euo pipefail
+
+cache=${PLIVONA_CACHE:-$HOME/.cache/plivona}
+suite=trixie
+packages=(
+  kwin-wayland xwayland dbus dbus-x11
+  xdg-desktop-portal xdg-desktop-portal-kde
+  qt6-wayland libqt6dbus6 libqt6widgets6 libqt6gui6 qt6-qpa-plugins
+  libxcb1 libxcb-xkb1 libx11-6 libxtst6 libxss1 libwayland-client0
+  fonts-dejavu-core x11-utils xdotool procps
+)
+key=$(printf '%s\n' "$suite" "${packages[@]}" | sha256sum | cut -c1-12)
+tree="$cache/debian-$suite-kde-$key"
+
+if [ "${1:-}" = "--print" ]; then echo "$tree"; exit 0; fi
+if [ -f "$tree/.complete" ]; then echo "$tree"; exit 0; fi
+[ "$(id -u)" -eq 0 ] || { echo "building the Wayland tree needs root" >&2; exit 1; }
+
+mkdir -p "$cache"
+exec 9>"$cache/.wayland-tree.lock"
+flock 9
+if [ -f "$tree/.complete" ]; then echo "$tree"; exit 0; fi
+
+command -v debootstrap >/dev/null || {
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq --no-install-recommends debootstrap >&2
+}
+# The archive the host itself uses.
+mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+mirror=${mirror:-http://deb.debian.org/debian}
+
+start=$(date +%s)
+rm -rf "$tree"
+echo "Debian 13 tree: debootstrap $suite from $mirror" >&2
+debootstrap --variant=minbase "$suite" "$tree" "$mirror" >&2
+cat >"$tree/usr/sbin/policy-rc.d" <<'EOF'
+#!/bin/sh
+exit 101
+EOF
+chmod +x "$tree/usr/sbin/policy-rc.d"
+mount --bind /proc "$tree/proc"
+trap 'umount -l "$tree/proc" 2>/dev/null || true' EXIT
+chroot "$tree" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
+chroot "$tree" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${packages[@]}" >&2
+chroot "$tree" apt-get clean
+umount -l "$tree/proc"
+trap - EXIT
+touch "$tree/.complete"
+echo "Debian 13 tree ready in $(( $(date +%s) - start )) s: $(du -sh "$tree" | cut -f1)" >&2
+echo "$tree"

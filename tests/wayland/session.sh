@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs a command inside a KDE Plasma Wayland session of the Debian 13 tree
+# (scripts/build-wayland-tree.sh), without changing the host: private mount,
+# process and network namespaces, the tree as root, the host's /work and
+# build folders bound in at the same paths.  In the session: a private bus,
+# kwin_wayland on a virtual output with XWayland, the desktop portal and its
+# KDE backend.  The command runs with WAYLAND_DISPLAY, DISPLAY and
+# DBUS_SESSION_BUS_ADDRESS set; its exit status is this script's.
+#
+#   tests/wayland/session.sh TREE COMMAND...
+set -euo pipefail
+tree=$1; shift
+[ -f "$tree/.complete" ] || { echo "no Wayland tree at $tree" >&2; exit 2; }
+
+if [ "${PLIVONA_IN_NAMESPACE:-}" != 1 ]; then
+  exec unshare --mount --pid --fork --mount-proc --propagation private --net \
+    env PLIVONA_IN_NAMESPACE=1 bash "$0" "$tree" "$@"
+fi
+
+# Inside the new namespaces: the tree becomes the root.
+ip link set lo up 2>/dev/null || true
+for d in dev sys; do mount --rbind "/$d" "$tree/$d"; done
+mount -t proc proc "$tree/proc"
+mount -t tmpfs tmpfs "$tree/tmp"
+mount -t tmpfs tmpfs "$tree/run"
+here=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir -p "$tree$here"
+mount --bind "$here" "$tree$here"
+for extra in ${PLIVONA_WAYLAND_BIND:-}; do
+  mkdir -p "$tree$extra"; mount --bind "$extra" "$tree$extra"
+done
+
+exec chroot "$tree" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/root LANG=C.UTF-8 \
+  TERM=dumb PLIVONA_SOURCE="$here" bash -c '
+set -u
+export XDG_RUNTIME_DIR=/run/user/0
+mkdir -p -m 700 $XDG_RUNTIME_DIR
+mkdir -p -m 1777 /tmp/.X11-unix
+export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
+export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=wayland
+exec 3>&2
+exec dbus-run-session -- bash -c "
+  exec 2>&3 3>&-
+  kwin_wayland --virtual --width 1280 --height 1024 --socket wayland-0 --no-lockscreen --xwayland \
+    >/tmp/kwin.log 2>&1 &
+  for _ in \$(seq 1 100); do [ -S \$XDG_RUNTIME_DIR/wayland-0 ] && break; sleep 0.1; done
+  export WAYLAND_DISPLAY=wayland-0
+  for _ in \$(seq 1 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.ListNames 2>/dev/null \
+      | grep -q org.kde.kglobalaccel && break
+    sleep 0.1
+  done
+  export DISPLAY=\$(sed -n \"s/.*Xwayland.*:\\([0-9]*\\).*/:\\1/p\" /tmp/kwin.log | head -n1)
+  [ -n \"\$DISPLAY\" ] || export DISPLAY=:0
+  \"\$@\"
+" bash "$@" 2>/tmp/session.log
+' bash "$@"
