@@ -12,8 +12,18 @@ export CTEST_OUTPUT_ON_FAILURE=1
 echo "== the core and the seam beside <windows.h> (mingw-w64)"
 bash scripts/check-windows-build.sh
 
+# The Wayland tests run the plain build's program in a KDE Plasma Wayland
+# session of a Debian 13 tree (built once per machine into ~/.cache/plivona,
+# about 5 minutes and 850 MB; the host is not changed).  PLIVONA_WAYLAND=0
+# leaves them out of a quick local run.
+wayland=(-DPLIVONA_WAYLAND_TREE=)
+if [ "${PLIVONA_WAYLAND:-1}" != 0 ]; then
+  echo "== Debian 13 tree with a Wayland desktop"
+  wayland=(-DPLIVONA_WAYLAND_TREE="$(bash scripts/build-wayland-tree.sh)")
+fi
+
 echo "== plain build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIVONA_BENCH=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIVONA_BENCH=OFF "${wayland[@]}" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest -j"$jobs" --timeout 300)
 

@@ -55,7 +55,7 @@ dpkg-deb -x "$deb" "$tmp/root" || fail "cannot unpack"
 root=$tmp/root
 for f in usr/bin/plivona usr/bin/plivona-launch \
   usr/share/plivona/pv11.pvh usr/share/plivona/sliv.scf usr/share/plivona/Config.pv \
-  usr/share/plivona/plivona-autostart.desktop usr/share/applications/plivona.desktop; do
+  usr/share/plivona/plivona-autostart.desktop usr/share/applications/org.example.plivona.desktop; do
   [ -f "$root/$f" ] || fail "missing /$f"
 done
 [ -x "$root/usr/bin/plivona" ] && [ -x "$root/usr/bin/plivona-launch" ] || fail "programs not executable"
@@ -68,11 +68,11 @@ for size in 16 22 24 32 48 64 128 256; do
     fail "icon $size: $(file -b "$png" 2>&1)"
 done
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$root/usr/share/applications/plivona.desktop" \
+  desktop-file-validate "$root/usr/share/applications/org.example.plivona.desktop" \
     "$root/usr/share/plivona/plivona-autostart.desktop" || fail "desktop entries not valid"
 fi
-grep -q '^Exec=plivona-launch$' "$root/usr/share/applications/plivona.desktop" || fail "menu entry does not use the launcher"
-grep -q '^Icon=plivona$' "$root/usr/share/applications/plivona.desktop" || fail "menu entry has no icon"
+grep -q '^Exec=plivona-launch$' "$root/usr/share/applications/org.example.plivona.desktop" || fail "menu entry does not use the launcher"
+grep -q '^Icon=plivona$' "$root/usr/share/applications/org.example.plivona.desktop" || fail "menu entry has no icon"
 
 # The copyright, machine-readable, points to the GPL whose text is LICENSE.
 doc=$root/usr/share/doc/plivona

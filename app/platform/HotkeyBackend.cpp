@@ -7,7 +7,7 @@ HotkeyBackend ChooseHotkeyBackend(const SessionFacts& session)
     if (session.windows)
         return HotkeyBackend::Win32;
     if (!session.waylandDisplay.empty() || session.sessionType == "wayland")
-        return HotkeyBackend::Refused;
+        return HotkeyBackend::Portal;
     return HotkeyBackend::X11;
 }
 

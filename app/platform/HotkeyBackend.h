@@ -3,9 +3,9 @@
 //
 // On a Wayland session an X11 key grab is made on XWayland's root window: it
 // succeeds, yet sees no key pressed while a Wayland window has the focus, so
-// the grab would claim a hotkey that does not fire.  There the program has no
-// backend that can bind hotkeys, and refuses every registration with a reason
-// the user is told.
+// the grab would claim a hotkey that does not fire.  There the hotkeys are
+// the desktop portal's global shortcuts; where the session offers none, every
+// registration is refused with a reason the user is told.
 #pragma once
 
 #include <string>
@@ -16,7 +16,7 @@ namespace plivona {
 enum class HotkeyBackend {
     Win32,   // RegisterHotKey and its WM_HOTKEY notices
     X11,     // passive key grabs on the X root window
-    Refused, // no backend the program can use: every registration is refused
+    Portal,  // the desktop portal's global shortcuts (refused where there are none)
 };
 
 // What the choice depends on.
@@ -27,12 +27,16 @@ struct SessionFacts {
 };
 
 // Windows: Win32, whatever the environment says.  Elsewhere a Wayland session
-// (WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland") refuses, whether Qt
+// (WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland") takes the portal, whether Qt
 // runs on its Wayland plugin or on XWayland; any other session is X11.
 HotkeyBackend ChooseHotkeyBackend(const SessionFacts& session);
 
-// Why a Wayland session refuses every hotkey: the added line of the failure
-// box and the report window (short enough for one row of the window).
+// Why a Wayland session without the portal's global shortcuts refuses every
+// hotkey: the added line of the failure box and the report window (short
+// enough for one row of the window).
+// The application's id on the desktop: its .desktop file's name.
+inline constexpr std::string_view kApplicationId = "org.example.plivona";
+
 inline constexpr std::string_view kWaylandRefusalText = "Wayland не даёт прописать кнопки.";
 
 } // namespace plivona

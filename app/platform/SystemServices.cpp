@@ -41,8 +41,10 @@ SystemServices::SystemServices() : m_backend(ChooseHotkeyBackend(CurrentSession(
     m_services = std::move(win32);
 #else
     auto x11 = std::make_unique<X11Services>();
-    if (m_backend == HotkeyBackend::Refused)
-        x11->refuseHotkeys(std::string(kWaylandRefusalText));
+    // A Wayland session: the desktop portal's global shortcuts, or an
+    // honest refusal where the session offers none.
+    if (m_backend == HotkeyBackend::Portal)
+        x11->usePortal(std::string(kApplicationId));
     m_services = std::move(x11);
 #endif
 }

@@ -1,7 +1,8 @@
 // The system seam's backend for this machine and session.  The one place
 // that chooses it: Win32 on Windows; on Linux the X11/Linux services, whose
 // hotkeys the session decides (HotkeyBackend.h): X11 grabs on an X11 session,
-// refused on a Wayland one, where starting programs, the opener, logind, the
+// the desktop portal's global shortcuts on a Wayland one (refused where the
+// session offers none), where starting programs, the opener, logind, the
 // CD tray and the screen saver stay as they are.
 #pragma once
 

@@ -5,7 +5,7 @@
 using namespace plivona;
 
 // The session, not the platform plugin Qt draws with, decides: a Wayland
-// session refuses even where an X display (XWayland) is at hand.
+// session takes the portal even where an X display (XWayland) is at hand.
 TEST(HotkeyBackendChoice, FollowsTheSession)
 {
     struct Case {
@@ -17,12 +17,12 @@ TEST(HotkeyBackendChoice, FollowsTheSession)
         {"X11 session", {false, "", "x11"}, HotkeyBackend::X11},
         {"no session type (Xvfb, ssh -X)", {false, "", ""}, HotkeyBackend::X11},
         {"tty session type", {false, "", "tty"}, HotkeyBackend::X11},
-        {"Wayland session", {false, "wayland-0", "wayland"}, HotkeyBackend::Refused},
-        {"Wayland display without a session type", {false, "wayland-0", ""}, HotkeyBackend::Refused},
+        {"Wayland session", {false, "wayland-0", "wayland"}, HotkeyBackend::Portal},
+        {"Wayland display without a session type", {false, "wayland-0", ""}, HotkeyBackend::Portal},
         {"Wayland display in a session called x11", {false, "wayland-1", "x11"},
-         HotkeyBackend::Refused},
+         HotkeyBackend::Portal},
         {"Wayland session type without a display name", {false, "", "wayland"},
-         HotkeyBackend::Refused},
+         HotkeyBackend::Portal},
         {"another session type", {false, "", "mir"}, HotkeyBackend::X11},
         {"Windows", {true, "", ""}, HotkeyBackend::Win32},
         {"Windows under Wine on a Wayland desktop", {true, "wayland-0", "wayland"},

@@ -70,3 +70,44 @@ TEST(PortalTrigger, NothingForNoCombinationOrCodesOutsideTheTable)
     EXPECT_EQ(PortalTrigger(kModControl, 'a'), std::nullopt);
     EXPECT_EQ(PortalTrigger(kModControl, 124), std::nullopt); // F13
 }
+
+TEST(PortalShortcutId, EveryBindingRoundTripsAndForeignIdsAreNotOurs)
+{
+    std::set<std::string> descriptions;
+    for (const auto& slot : kSlots) {
+        const std::string id = PortalShortcutId(slot.hotkeyId, "CTRL+ALT+K");
+        EXPECT_EQ(HotkeyIdOfShortcut(id), slot.hotkeyId) << id;
+        EXPECT_TRUE(descriptions.insert(PortalDescription(slot.hotkeyId)).second) << id;
+    }
+    EXPECT_EQ(PortalDescription(kInfoHotkeyId), "Информация");
+    EXPECT_EQ(PortalDescription(SlotAt(Section::Open, 6)->hotkeyId),
+              "Открытие папок и интернет страниц, индекс 6");
+    EXPECT_EQ(HotkeyIdOfShortcut("hotkey-15"), 15);
+    for (const char* foreign :
+         {"hotkey-16-F5", "hotkey-", "hotkey-15x-F5", "other-15-F5", "hotkey--15", "hotkey-+15", ""})
+        EXPECT_EQ(HotkeyIdOfShortcut(foreign), std::nullopt) << foreign;
+}
+
+TEST(SameTrigger, TheDesktopsSpellingOfTheTriggerAskedFor)
+{
+    const struct {
+        const char* requested;
+        const char* described;
+        bool same;
+    } cases[] = {
+        {"CTRL+ALT+K", "Ctrl+Alt+K", true},
+        {"CTRL+ALT+SHIFT+Return", "Ctrl+Alt+Shift+Return", true},
+        {"CTRL+ALT+SHIFT+Return", "Shift+Ctrl+Alt+Enter", true},
+        {"ALT+Escape", "Alt+Esc", true},
+        {"F5", "F5", true},
+        {"SHIFT+Control_L", "Shift+Ctrl", true},
+        {"CTRL+ALT+K", "", false},           // refused
+        {"ALT+F4", "Ctrl+Alt+K", false},     // the key the id had before
+        {"CTRL+ALT+K", "Ctrl+K", false},     // a modifier less
+        {"CTRL+K", "Ctrl+Alt+K", false},     // a modifier more
+        {"CTRL+F1", "Ctrl+F11", false},
+        {"CTRL+ALT+K", "Ctrl+Alt+K+", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SameTrigger(c.requested, c.described), c.same) << c.requested << " / " << c.described;
+}

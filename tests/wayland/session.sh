@@ -23,6 +23,9 @@ for d in dev sys; do mount --rbind "/$d" "$tree/$d"; done
 mount -t proc proc "$tree/proc"
 mount -t tmpfs tmpfs "$tree/tmp"
 mount -t tmpfs tmpfs "$tree/run"
+# The desktop keeps its settings (the shortcuts it holds) in the home folder:
+# each session starts from none.
+mount -t tmpfs tmpfs "$tree/root"
 here=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$tree$here"
 mount --bind "$here" "$tree$here"
@@ -36,6 +39,12 @@ set -u
 export XDG_RUNTIME_DIR=/run/user/0
 mkdir -p -m 700 $XDG_RUNTIME_DIR
 mkdir -p -m 1777 /tmp/.X11-unix
+# The desktop entry of the program, named by its application id, where the
+# portal looks for it.
+export XDG_DATA_HOME=/tmp/data-home
+mkdir -p $XDG_DATA_HOME/applications
+sed "s|^Exec=plivona-launch|Exec=$PLIVONA_SOURCE/packaging/plivona-launch|" \
+  "$PLIVONA_SOURCE/packaging/org.example.plivona.desktop" >$XDG_DATA_HOME/applications/org.example.plivona.desktop
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
 export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=wayland
 exec 3>&2

@@ -69,7 +69,7 @@ TEST(SystemServices, SessionDecidesWhetherKeysAreGrabbed)
         ScopedEnv type("XDG_SESSION_TYPE", c.sessionType);
         SystemServices system;
         Services& services = system.services();
-        EXPECT_EQ(system.hotkeyBackend(), c.grabs ? HotkeyBackend::X11 : HotkeyBackend::Refused);
+        EXPECT_EQ(system.hotkeyBackend(), c.grabs ? HotkeyBackend::X11 : HotkeyBackend::Portal);
         EXPECT_EQ(services.registerHotKey(15, kModControl | kModShift, 'A'), c.grabs);
         EXPECT_EQ(services.hotkeyRefusal(), c.grabs ? "" : std::string(kWaylandRefusalText));
         {

@@ -1,7 +1,13 @@
 #include "app/platform/portal/PortalTriggers.h"
 
 #include "app/platform/Services.h"
+#include "bindings/BindingTable.h"
 #include "bindings/KeyNames.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+#include <vector>
 
 namespace plivona {
 namespace {
@@ -46,6 +52,89 @@ std::optional<std::string> PortalTrigger(unsigned modifiers, int vk)
     if (modifiers & kModShift)
         trigger += "SHIFT+";
     return trigger + *key;
+}
+
+std::string PortalShortcutId(int hotkeyId, std::string_view trigger)
+{
+    return "hotkey-" + std::to_string(hotkeyId) + "-" + std::string(trigger);
+}
+
+std::optional<int> HotkeyIdOfShortcut(std::string_view shortcutId)
+{
+    constexpr std::string_view kPrefix = "hotkey-";
+    if (shortcutId.substr(0, kPrefix.size()) != kPrefix)
+        return std::nullopt;
+    std::string_view digits = shortcutId.substr(kPrefix.size());
+    digits = digits.substr(0, digits.find('-'));
+    int id = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (error != std::errc() || end != digits.data() + digits.size() || !SlotById(id))
+        return std::nullopt;
+    return id;
+}
+
+namespace {
+
+// A trigger's parts in one spelling: upper case, the modifiers sorted, the
+// key last; each key under one name.
+std::optional<std::vector<std::string>> TriggerParts(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kSameKey[] = {
+        {"CONTROL", "CTRL"}, {"CONTROL_L", "CTRL"}, {"ALT_L", "ALT"}, {"SHIFT_L", "SHIFT"},
+        {"ESC", "ESCAPE"},   {"ENTER", "RETURN"},
+    };
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t plus = text.find('+', start);
+        const std::string_view piece =
+            text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
+        std::string upper;
+        for (char c : piece)
+            upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (upper.empty())
+            return std::nullopt;
+        for (const auto& [alias, name] : kSameKey)
+            if (upper == alias)
+                upper = std::string(name);
+        parts.push_back(std::move(upper));
+        if (plus == std::string_view::npos)
+            break;
+        start = plus + 1;
+    }
+    std::sort(parts.begin(), parts.end() - 1);
+    return parts;
+}
+
+} // namespace
+
+bool SameTrigger(std::string_view requested, std::string_view described)
+{
+    const auto a = TriggerParts(requested);
+    const auto b = TriggerParts(described);
+    return a && b && *a == *b;
+}
+
+std::string PortalDescription(int hotkeyId)
+{
+    const BindingSlot* slot = SlotById(hotkeyId);
+    if (!slot)
+        return {};
+    const char* page = "";
+    switch (slot->section) {
+    case Section::Launch:
+        page = "Запуск программ";
+        break;
+    case Section::Command:
+        page = "Стандартные команды";
+        break;
+    case Section::Open:
+        page = "Открытие папок и интернет страниц";
+        break;
+    case Section::Info:
+        return "Информация";
+    }
+    return std::string(page) + ", индекс " + std::to_string(slot->index);
 }
 
 } // namespace plivona

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace plivona {
 
@@ -13,5 +14,22 @@ namespace plivona {
 // SHIFT, then the key's symbol name.  Nothing for a code outside the key
 // table, and for "no combination" (0, 0), which binds nothing.
 std::optional<std::string> PortalTrigger(unsigned modifiers, int vk);
+
+// The shortcut id the portal knows the hotkey `hotkeyId` with `trigger` by
+// ("hotkey-15-CTRL+ALT+K"), and back (nothing for an id that is not one of
+// the program's).  The trigger is part of the id: a desktop keeps the key it
+// once gave a shortcut id, whatever trigger a later bind prefers.
+std::string PortalShortcutId(int hotkeyId, std::string_view trigger);
+std::optional<int> HotkeyIdOfShortcut(std::string_view shortcutId);
+
+// Whether the desktop's description of a bound shortcut ("Ctrl+Alt+K",
+// "Ctrl+Alt+Shift+Return", "Esc") names the trigger asked for: the same
+// modifiers in any order and the same key, whatever the letter case and
+// the key's spelling.  An empty description (a refused trigger) names none.
+bool SameTrigger(std::string_view requested, std::string_view described);
+
+// What the desktop's settings show for the hotkey: its page of the editor
+// and its index there ("Запуск программ, индекс 2"), or "Информация".
+std::string PortalDescription(int hotkeyId);
 
 } // namespace plivona

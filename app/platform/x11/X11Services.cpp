@@ -6,6 +6,7 @@
 #include "app/platform/linux/ProgramStarter.h"
 #include "app/platform/qt/QtMessageBox.h"
 #include "app/platform/x11/KeyGrabs.h"
+#include "app/platform/portal/PortalShortcuts.h"
 #include "app/platform/x11/XcbReply.h"
 
 #include <QCoreApplication>
@@ -72,11 +73,22 @@ X11Services::~X11Services()
 
 bool X11Services::registerHotKey(int id, unsigned modifiers, int vk)
 {
+    if (m_portal)
+        return m_portal->bind({{id, modifiers, vk}}).front();
     return m_grabs && m_grabs->add(id, modifiers, vk);
+}
+
+std::vector<bool> X11Services::registerHotKeys(const std::vector<HotKeyRequest>& requests)
+{
+    if (m_portal)
+        return m_portal->bind(requests);
+    return Services::registerHotKeys(requests);
 }
 
 void X11Services::unregisterHotKey(int id)
 {
+    if (m_portal)
+        m_portal->remove(id);
     if (m_grabs)
         m_grabs->remove(id);
 }
@@ -85,6 +97,20 @@ void X11Services::refuseHotkeys(std::string reason)
 {
     m_refusal = std::move(reason);
     m_grabs.reset();
+    m_portal.reset();
+}
+
+void X11Services::usePortal(const std::string& appId)
+{
+    m_grabs.reset();
+    auto portal = std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus(),
+                                                    QString::fromStdString(appId),
+                                                    [this](int id) { deliverHotkey(id); });
+    if (!portal->unavailableReason().empty()) {
+        refuseHotkeys(portal->unavailableReason());
+        return;
+    }
+    m_portal = std::move(portal);
 }
 
 std::vector<std::uint8_t> X11Services::grabbedKeycodes(int id) const

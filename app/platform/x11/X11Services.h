@@ -24,6 +24,7 @@ struct xcb_connection_t;
 namespace plivona {
 
 class KeyGrabs;
+class PortalShortcuts;
 class ProgramStarter;
 
 class X11Services : public QObject, public Services, public QAbstractNativeEventFilter {
@@ -38,12 +39,17 @@ public:
     X11Services& operator=(const X11Services&) = delete;
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;
+    std::vector<bool> registerHotKeys(const std::vector<HotKeyRequest>& requests) override;
     void unregisterHotKey(int id) override;
     std::string hotkeyRefusal() const override { return m_refusal; }
     // From now on every registration is refused for `reason`, on a session
     // whose key presses an X grab does not see (the grabs made before are
     // withdrawn); the other services go on as before.
     void refuseHotkeys(std::string reason);
+    // From now on the hotkeys are the desktop portal's global shortcuts for
+    // the application `appId` (a Wayland session); where the session offers
+    // none, every registration is refused and the reason is told.
+    void usePortal(const std::string& appId);
 
     void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;
 
@@ -81,6 +87,7 @@ private:
     std::uint8_t m_xkbFirstEvent = 0;
     bool m_xkbPresent = false;
     std::unique_ptr<KeyGrabs> m_grabs;
+    std::unique_ptr<PortalShortcuts> m_portal;
     std::string m_refusal;
     ProgramStarter* m_starter;
 

@@ -1,0 +1,342 @@
+#include "app/platform/portal/PortalShortcuts.h"
+
+#include "app/platform/HotkeyBackend.h"
+#include "app/platform/portal/PortalTriggers.h"
+#include "bindings/KeyNames.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+// One shortcut as the portal passes it: (id, properties).
+struct PortalShortcut {
+    QString id;
+    QVariantMap properties;
+};
+using PortalShortcutList = QList<PortalShortcut>;
+
+QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PortalShortcut)
+
+namespace plivona {
+namespace {
+
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The shortcuts list of a portal answer.
+PortalShortcutList ShortcutsOf(const QVariantMap& results)
+{
+    PortalShortcutList list;
+    const QVariant value = results.value(QStringLiteral("shortcuts"));
+    if (value.canConvert<QDBusArgument>())
+        value.value<QDBusArgument>() >> list;
+    return list;
+}
+
+// Waits for one Response signal of a portal request.
+class ResponseWaiter : public QObject {
+    Q_OBJECT
+public:
+    unsigned response = 2;
+    QVariantMap results;
+    bool answered = false;
+    QEventLoop loop;
+
+public slots:
+    void onResponse(uint code, const QVariantMap& values)
+    {
+        response = code;
+        results = values;
+        answered = true;
+        loop.quit();
+    }
+};
+
+} // namespace
+
+PortalShortcuts::PortalShortcuts(QDBusConnection bus, QString appId,
+                                 std::function<void(int)> activated, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)), m_appId(std::move(appId)),
+      m_activated(std::move(activated))
+{
+    qDBusRegisterMetaType<PortalShortcut>();
+    qDBusRegisterMetaType<PortalShortcutList>();
+    if (!m_bus.isConnected()) {
+        m_unavailable = std::string(kWaylandRefusalText);
+        return;
+    }
+    registerAppId();
+    QDBusMessage get = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << kShortcutsInterface << QStringLiteral("version");
+    const QDBusMessage reply = m_bus.call(get, QDBus::Block, 5000);
+    const uint version = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                             ? reply.arguments().first().value<QDBusVariant>().variant().toUInt()
+                             : 0;
+    if (version < 1) {
+        m_unavailable = std::string(kWaylandRefusalText);
+        return;
+    }
+    m_bus.connect(kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("Activated"), this,
+                  SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+}
+
+PortalShortcuts::~PortalShortcuts()
+{
+    if (!m_session.isEmpty())
+        closeSession(m_session);
+}
+
+// A program that is not sandboxed names its application id before its first
+// portal call; portals older than the registry do without it.
+void PortalShortcuts::registerAppId()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kPortalService, kPortalPath, QStringLiteral("org.freedesktop.host.portal.Registry"),
+        QStringLiteral("Register"));
+    call << m_appId << QVariantMap();
+    m_bus.call(call, QDBus::Block, 5000);
+}
+
+QString PortalShortcuts::newToken()
+{
+    return QStringLiteral("plivona%1").arg(++m_tokenCount);
+}
+
+// Calls a GlobalShortcuts method whose answer comes as the Response signal
+// of its request object, and waits for that answer.
+std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& method,
+                                                               const QList<QVariant>& arguments,
+                                                               const QString& token)
+{
+    QString sender = m_bus.baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    const QString requestPath =
+        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+    ResponseWaiter waiter;
+    m_bus.connect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
+                  QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kShortcutsInterface, method);
+    message.setArguments(arguments);
+    const QDBusMessage reply = m_bus.call(message, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        m_bus.disconnect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
+                         QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));
+        return std::nullopt;
+    }
+    if (!waiter.answered) {
+        QTimer::singleShot(kAnswerTimeout, &waiter.loop, &QEventLoop::quit);
+        waiter.loop.exec();
+    }
+    m_bus.disconnect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
+                     QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));
+    if (!waiter.answered)
+        return std::nullopt;
+    return Answer{waiter.response, waiter.results};
+}
+
+std::optional<QString> PortalShortcuts::createSession()
+{
+    const QString token = newToken();
+    QVariantMap options;
+    options.insert(QStringLiteral("handle_token"), token);
+    options.insert(QStringLiteral("session_handle_token"), newToken());
+    const auto answer = call(QStringLiteral("CreateSession"), {options}, token);
+    if (!answer || answer->response != 0)
+        return std::nullopt;
+    const QVariant handle = answer->results.value(QStringLiteral("session_handle"));
+    const QString path = handle.canConvert<QDBusObjectPath>() && handle.userType() != QMetaType::QString
+                             ? handle.value<QDBusObjectPath>().path()
+                             : handle.toString();
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+void PortalShortcuts::closeSession(const QString& session)
+{
+    QDBusMessage close = QDBusMessage::createMethodCall(
+        kPortalService, session, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close"));
+    m_bus.call(close, QDBus::Block, 5000);
+}
+
+// Binds `set` in a new session; on success that session is the held one.
+bool PortalShortcuts::bindSet(const std::map<int, Held>& set)
+{
+    if (set.empty())
+        return true;
+    const auto session = createSession();
+    if (!session)
+        return false;
+    PortalShortcutList shortcuts;
+    for (const auto& [id, held] : set) {
+        QVariantMap properties;
+        properties.insert(QStringLiteral("description"), Q(PortalDescription(id)));
+        properties.insert(QStringLiteral("preferred_trigger"), held.trigger);
+        shortcuts.append({Q(PortalShortcutId(id, held.trigger.toStdString())), properties});
+    }
+    const QString token = newToken();
+    QVariantMap options;
+    options.insert(QStringLiteral("handle_token"), token);
+    const auto answer = call(QStringLiteral("BindShortcuts"),
+                             {QVariant::fromValue(QDBusObjectPath(*session)),
+                              QVariant::fromValue(shortcuts), QString(), options},
+                             token);
+    // The answer must name every shortcut asked for (a desktop answers a
+    // dismissed approval with none, and some answer 2 with the list filled).
+    bool bound = answer.has_value() && (answer->response == 0 || answer->response == 2);
+    if (bound) {
+        const PortalShortcutList answered = ShortcutsOf(answer->results);
+        for (const auto& [id, held] : set) {
+            const QString wanted = Q(PortalShortcutId(id, held.trigger.toStdString()));
+            bound = bound && std::any_of(answered.begin(), answered.end(),
+                                         [&](const PortalShortcut& s) { return s.id == wanted; });
+        }
+    }
+    m_session = *session;
+    if (bound)
+        bound = everyTriggerBound(set);
+    if (!bound) {
+        closeSession(m_session);
+        m_session.clear();
+    }
+    return bound;
+}
+
+// A second session's list shows the triggers the desktop really holds for
+// the application: a refused one has none, and one the user changed in the
+// desktop's approval is another.
+bool PortalShortcuts::everyTriggerBound(const std::map<int, Held>& set)
+{
+    const auto probe = createSession();
+    if (!probe)
+        return false;
+    const QString token = newToken();
+    QVariantMap options;
+    options.insert(QStringLiteral("handle_token"), token);
+    const auto answer = call(QStringLiteral("ListShortcuts"),
+                             {QVariant::fromValue(QDBusObjectPath(*probe)), options}, token);
+    closeSession(*probe);
+    if (!answer || answer->response != 0)
+        return false;
+    const PortalShortcutList listed = ShortcutsOf(answer->results);
+    for (const auto& [id, held] : set) {
+        const QString wanted = Q(PortalShortcutId(id, held.trigger.toStdString()));
+        const auto it = std::find_if(listed.begin(), listed.end(),
+                                     [&](const PortalShortcut& s) { return s.id == wanted; });
+        if (it == listed.end() ||
+            !SameTrigger(held.trigger.toStdString(),
+                         it->properties.value(QStringLiteral("trigger_description")).toString().toStdString()))
+            return false;
+    }
+    return true;
+}
+
+std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyRequest>& requests)
+{
+    std::vector<bool> answers(requests.size(), false);
+    if (!m_unavailable.empty())
+        return answers;
+    std::map<int, Held> wanted = m_held;
+    std::vector<std::size_t> added;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const auto& [id, modifiers, vk] = requests[i];
+        const bool idTaken = wanted.count(id) > 0;
+        if (IsNoCombination(modifiers, vk)) {
+            answers[i] = !idTaken;
+            continue;
+        }
+        const auto trigger = PortalTrigger(modifiers, vk);
+        const bool comboTaken = std::any_of(wanted.begin(), wanted.end(), [&](const auto& entry) {
+            return entry.second.modifiers == modifiers && entry.second.vk == vk;
+        });
+        if (!trigger || idTaken || comboTaken)
+            continue;
+        wanted.emplace(id, Held{modifiers, vk, Q(*trigger)});
+        added.push_back(i);
+    }
+    if (added.empty())
+        return answers;
+    if (!m_session.isEmpty()) {
+        closeSession(m_session);
+        m_session.clear();
+    }
+    if (bindSet(wanted)) {
+        m_held = std::move(wanted);
+        for (std::size_t i : added)
+            answers[i] = true;
+    } else {
+        // The set held before stays held.
+        bindSet(m_held);
+    }
+    return answers;
+}
+
+void PortalShortcuts::remove(int id)
+{
+    if (m_held.erase(id) == 0)
+        return;
+    if (!m_session.isEmpty()) {
+        closeSession(m_session);
+        m_session.clear();
+    }
+    if (m_held.empty() || m_rebindPending)
+        return;
+    m_rebindPending = true;
+    QTimer::singleShot(0, this, [this] { rebindRest(); });
+}
+
+void PortalShortcuts::rebindRest()
+{
+    m_rebindPending = false;
+    if (!m_session.isEmpty() || m_held.empty())
+        return;
+    if (!bindSet(m_held))
+        m_held.clear();
+}
+
+void PortalShortcuts::onActivated(const QDBusObjectPath& session, const QString& shortcutId,
+                                  qulonglong, const QVariantMap&)
+{
+    if (session.path() != m_session || !m_activated)
+        return;
+    if (const auto id = HotkeyIdOfShortcut(shortcutId.toStdString()))
+        m_activated(*id);
+}
+
+} // namespace plivona
+
+#include "PortalShortcuts.moc"
+

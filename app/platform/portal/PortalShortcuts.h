@@ -1,0 +1,94 @@
+// The program's hotkeys as the desktop portal's global shortcuts
+// (org.freedesktop.portal.GlobalShortcuts), on Wayland desktops.
+//
+// The held set is bound in one portal session by one BindShortcuts call; to
+// change the set the session is closed (which withdraws its shortcuts) and a
+// new one binds the new set.  A shortcut counts as held only when the desktop
+// bound the trigger asked for: the answer must name every shortcut, and a
+// second session's list must show a trigger for each (KDE shows an empty one
+// for a trigger it refused).  Calls wait for the portal's answer in a local
+// event loop, so a registration pass stays one call.
+#pragma once
+
+#include "app/platform/Services.h"
+
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plivona {
+
+class PortalShortcuts : public QObject {
+    Q_OBJECT
+public:
+    // `activated` gets the id of every shortcut the desktop reports pressed.
+    PortalShortcuts(QDBusConnection bus, QString appId, std::function<void(int)> activated,
+                    QObject* parent = nullptr);
+    ~PortalShortcuts() override;
+
+    PortalShortcuts(const PortalShortcuts&) = delete;
+    PortalShortcuts& operator=(const PortalShortcuts&) = delete;
+
+    // Why this session cannot bind shortcuts, in plain Russian; empty when
+    // the portal offers them.
+    std::string unavailableReason() const { return m_unavailable; }
+
+    // Adds the combinations to the held set and binds the whole set anew;
+    // one answer each.  (0, 0) binds nothing and is accepted; codes outside
+    // the key table, an id already held and a combination already held are
+    // refused.  When the desktop does not bind every trigger, every new
+    // request is refused and the set held before stays held.
+    std::vector<bool> bind(const std::vector<Services::HotKeyRequest>& requests);
+    // Withdraws `id`: the session closes at once, and the rest of the set
+    // is bound again on the next turn of the event loop.
+    void remove(int id);
+
+    // How long a portal answer may take: the desktop may ask the user first.
+    static constexpr std::chrono::milliseconds kAnswerTimeout{60000};
+
+private:
+    struct Held {
+        unsigned modifiers;
+        int vk;
+        QString trigger;
+    };
+    struct Answer {
+        unsigned response = 2;
+        QVariantMap results;
+    };
+
+    void registerAppId();
+    std::optional<Answer> call(const QString& method, const QList<QVariant>& arguments,
+                               const QString& token);
+    std::optional<QString> createSession();
+    void closeSession(const QString& session);
+    bool bindSet(const std::map<int, Held>& set);
+    bool everyTriggerBound(const std::map<int, Held>& set);
+    void rebindRest();
+    QString newToken();
+
+private slots:
+    void onActivated(const QDBusObjectPath& session, const QString& shortcutId, qulonglong timestamp,
+                     const QVariantMap& options);
+
+private:
+    QDBusConnection m_bus;
+    QString m_appId;
+    std::function<void(int)> m_activated;
+    std::string m_unavailable;
+    QString m_session; // object path of the bound session, empty when none
+    std::map<int, Held> m_held;
+    bool m_rebindPending = false;
+    unsigned m_tokenCount = 0;
+};
+
+} // namespace plivona

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The program's hotkeys on a KDE Plasma Wayland session, through the desktop
+# portal's global shortcuts (run by tests/wayland/session.sh):
+# - with Qt on its Wayland plugin and on XWayland, the start-up pass binds
+#   the combinations under the program's application id, and the desktop's
+#   activation of a shortcut runs its binding;
+# - a combination the desktop itself holds (KWin's Alt+F4) makes the pass
+#   fail, and then no other combination of the pass is left bound either.
+# The desktop's shortcut service triggers a shortcut as its key match does
+# (invokeShortcut); the keys themselves are the desktop's business.
+set -u
+bin=$1 data=$2
+. "$(dirname "$0")/../system/lib.sh"
+
+component=/component/org_example_plivona
+
+kglobalaccel() {
+  dbus-send --session --print-reply --dest=org.kde.kglobalaccel "$@" 2>/dev/null
+}
+
+# Waits until the desktop lists shortcut $1 of the program.
+wait_shortcut() {
+  for _ in $(seq 1 100); do
+    kglobalaccel "$component" org.kde.kglobalaccel.Component.shortcutNames | grep -q "\"$1\"" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Triggers shortcut $1 of the program until file $2 shows up, for up to 5 s
+# (the list names the shortcuts as soon as the bind is asked for, before the
+# program has checked what the desktop bound).
+fires() {
+  for _ in $(seq 1 10); do
+    kglobalaccel "$component" org.kde.kglobalaccel.Component.invokeShortcut "string:$1" >/dev/null
+    for _ in 1 2 3 4 5; do
+      [ -s "$2" ] && return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+new_work_folder
+cp "$data/pv11.pvh" .
+printf '#!/bin/sh\necho "$1" >>%s/marker\n' "$work" >target.sh
+chmod +x target.sh
+
+for platform in wayland xcb; do
+  rm -f marker
+  # Launch 1: Ctrl+Alt+K; open 1: F5.
+  write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
+  QT_QPA_PLATFORM=$platform start_program "$bin"
+  wait_shortcut hotkey-15-CTRL+ALT+K || fail "($platform) the program's shortcuts never reached the desktop"
+  wait_shortcut hotkey-319-CTRL+ALT+SHIFT+Return || fail "($platform) the information hotkey never reached the desktop"
+  fires hotkey-15-CTRL+ALT+K marker || fail "($platform) Ctrl+Alt+K was bound but did not start its program"
+  kill "$pid"; wait_exit "$pid" 10 || fail "($platform) the program did not end"
+  # Ending the program withdraws its shortcuts.
+  rm -f marker
+  fires hotkey-15-CTRL+ALT+K marker && fail "($platform) the shortcut still fired after the program ended"
+done
+
+# Alt+F4 is KWin's own: the pass fails as a whole.
+rm -f marker
+write_config "1=Alt" "2=F4" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
+QT_QPA_PLATFORM=xcb start_program "$bin"
+wait_started 1
+wait_shortcut hotkey-79-F5 || fail "the refused pass never asked the desktop"
+sleep 1
+fires hotkey-79-F5 marker && fail "F5 fired although the pass with Alt+F4 failed"
+kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
+echo "PASS"
