@@ -3,7 +3,8 @@
 # portal's global shortcuts (run by tests/wayland/session.sh):
 # - with Qt on its Wayland plugin and on XWayland, the start-up pass binds
 #   the combinations under the program's application id, and the desktop's
-#   activation of a shortcut runs its binding;
+#   activation of a shortcut runs its binding (the information hotkey shows
+#   its box);
 # - a combination the desktop itself holds (KWin's Alt+F4) makes the pass
 #   fail, and then no other combination of the pass is left bound either.
 # The desktop's shortcut service triggers a shortcut as its key match does
@@ -54,6 +55,14 @@ for platform in wayland xcb; do
   wait_shortcut hotkey-15-CTRL+ALT+K || fail "($platform) the program's shortcuts never reached the desktop"
   wait_shortcut hotkey-319-CTRL+ALT+SHIFT+Return || fail "($platform) the information hotkey never reached the desktop"
   fires hotkey-15-CTRL+ALT+K marker || fail "($platform) Ctrl+Alt+K was bound but did not start its program"
+  if [ "$platform" = xcb ]; then
+    # The information hotkey shows its box (an X11 window, seen on XWayland).
+    kglobalaccel "$component" org.kde.kglobalaccel.Component.invokeShortcut \
+      "string:hotkey-319-CTRL+ALT+SHIFT+Return" >/dev/null
+    info=$(wait_window '^Plivona \(информация\)$' 10) || fail "the information hotkey showed no box"
+    xdotool windowactivate --sync "$info" key --clearmodifiers Return 2>/dev/null
+    wait_no_window '^Plivona \(информация\)$' 10 || fail "the information box did not close"
+  fi
   kill "$pid"; wait_exit "$pid" 10 || fail "($platform) the program did not end"
   # Ending the program withdraws its shortcuts.
   rm -f marker
