@@ -45,6 +45,9 @@ export XDG_DATA_HOME=/tmp/data-home
 mkdir -p $XDG_DATA_HOME/applications
 sed "s|^Exec=plivona-launch|Exec=$PLIVONA_SOURCE/packaging/plivona-launch|" \
   "$PLIVONA_SOURCE/packaging/org.example.plivona.desktop" >$XDG_DATA_HOME/applications/org.example.plivona.desktop
+# A Russian user: two keyboard layouts.
+mkdir -p /root/.config
+printf "[Layout]\nLayoutList=us,ru\nUse=true\n" >/root/.config/kxkbrc
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
 export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=wayland
 exec 3>&2

@@ -5,6 +5,7 @@
 #   the combinations under the program's application id, and the desktop's
 #   activation of a shortcut runs its binding (the information hotkey shows
 #   its box);
+# - the keyboard-layout switch and "Свернуть все" reach KWin;
 # - a combination the desktop itself holds (KWin's Alt+F4) makes the pass
 #   fail, and then no other combination of the pass is left bound either.
 # The desktop's shortcut service triggers a shortcut as its key match does
@@ -68,6 +69,34 @@ for platform in wayland xcb; do
   rm -f marker
   fires hotkey-15-CTRL+ALT+K marker && fail "($platform) the shortcut still fired after the program ended"
 done
+
+# The keyboard-layout switch and "Свернуть все" go to KWin's own services
+# (an X11 request would reach the X11 windows only).
+layout() {
+  dbus-send --session --print-reply --dest=org.kde.keyboard /Layouts org.kde.KeyboardLayouts.getLayout |
+    awk '/uint32/ {print $2}'
+}
+# KWin's "show the desktop" mode, as it tells the X11 windows (not set: off).
+showing_desktop() {
+  xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | grep -o '[01]$' || echo 0
+}
+write_config "34=Alt+Ctrl" "39=L" "44=TRUE" "37=Alt+Ctrl" "42=D" "47=TRUE"
+QT_QPA_PLATFORM=wayland start_program "$bin"
+wait_shortcut hotkey-287-CTRL+ALT+D || fail "the commands' shortcuts never reached the desktop"
+[ "$(layout)" = 0 ] || fail "the session does not start on its first layout"
+for _ in $(seq 1 10); do
+  kglobalaccel "$component" org.kde.kglobalaccel.Component.invokeShortcut \
+    "string:hotkey-143-CTRL+ALT+L" >/dev/null
+  sleep 0.5
+  [ "$(layout)" = 1 ] && break
+done
+[ "$(layout)" = 1 ] || fail "the layout hotkey left the desktop on layout $(layout)"
+[ "$(showing_desktop)" = 0 ] || fail "the desktop was shown before the hotkey"
+kglobalaccel "$component" org.kde.kglobalaccel.Component.invokeShortcut \
+  "string:hotkey-287-CTRL+ALT+D" >/dev/null
+for _ in $(seq 1 30); do [ "$(showing_desktop)" = 1 ] && break; sleep 0.1; done
+[ "$(showing_desktop)" = 1 ] || fail "\"Свернуть все\" did not show the desktop"
+kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
 
 # Alt+F4 is KWin's own: the pass fails as a whole.
 rm -f marker

@@ -103,6 +103,35 @@ void AskDesktopScreenSaver(QObject* context, std::function<void(bool started)> d
                      });
 }
 
+namespace {
+
+void SendToDesktop(const QString& service, const QString& path, const QString& interface,
+                   const QString& method, const QList<QVariant>& arguments = {})
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+    call.setArguments(arguments);
+    call.setAutoStartService(false);
+    bus.send(call);
+}
+
+} // namespace
+
+void AskDesktopLayoutSwitch(bool previous)
+{
+    SendToDesktop(QStringLiteral("org.kde.keyboard"), QStringLiteral("/Layouts"),
+                  QStringLiteral("org.kde.KeyboardLayouts"),
+                  previous ? QStringLiteral("switchToPreviousLayout") : QStringLiteral("switchToNextLayout"));
+}
+
+void AskDesktopShowDesktop()
+{
+    SendToDesktop(QStringLiteral("org.kde.KWin"), QStringLiteral("/KWin"), QStringLiteral("org.kde.KWin"),
+                  QStringLiteral("showDesktop"), {true});
+}
+
 // Major in the low byte, minor in the next, the patch level as the build in
 // the high word.
 std::uint32_t KernelVersion()

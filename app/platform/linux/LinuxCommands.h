@@ -30,6 +30,13 @@ TargetFacts InspectTarget(const std::string& path);
 // the saver is on, false when none answered or it said no.
 void AskDesktopScreenSaver(QObject* context, std::function<void(bool started)> done);
 
+// On a Wayland session, the desktop's own services for what X11 requests
+// cannot reach there (KDE Plasma answers both on the session bus): switch
+// to the previous (or next) keyboard layout, and show the desktop.  Not
+// awaited; a desktop without them does nothing.
+void AskDesktopLayoutSwitch(bool previous);
+void AskDesktopShowDesktop();
+
 // The running kernel's version in the layout of Windows' GetVersion.
 std::uint32_t KernelVersion();
 

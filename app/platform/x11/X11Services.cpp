@@ -102,6 +102,7 @@ void X11Services::refuseHotkeys(std::string reason)
 
 void X11Services::usePortal(const std::string& appId)
 {
+    m_wayland = true;
     m_grabs.reset();
     auto portal = std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus(),
                                                     QString::fromStdString(appId),
@@ -200,6 +201,12 @@ void X11Services::showMessageBox(const std::string& text, const std::string& cap
 // one (kHklPrev), or after it (1), wrapping round.
 void X11Services::activateKeyboardLayout(int hkl, unsigned /*flags*/)
 {
+    // On Wayland an XKB request reaches the X11 windows only.
+    if (m_wayland) {
+        if (hkl == kHklPrev || hkl == 1)
+            AskDesktopLayoutSwitch(hkl == kHklPrev);
+        return;
+    }
     if (!m_conn || !m_xkbPresent || (hkl != kHklPrev && hkl != 1))
         return;
     const auto stateCookie = xcb_xkb_get_state(m_conn, XCB_XKB_ID_USE_CORE_KBD);
@@ -276,6 +283,10 @@ void X11Services::mciSendString(const std::string& command)
 // shell command file is what Windows would open for the same effect.
 void X11Services::showDesktop(const std::string& /*shellCommandFile*/)
 {
+    if (m_wayland) {
+        AskDesktopShowDesktop();
+        return;
+    }
     if (!m_conn)
         return;
     static constexpr char kName[] = "_NET_SHOWING_DESKTOP";

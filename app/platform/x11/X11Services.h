@@ -48,7 +48,9 @@ public:
     void refuseHotkeys(std::string reason);
     // From now on the hotkeys are the desktop portal's global shortcuts for
     // the application `appId` (a Wayland session); where the session offers
-    // none, every registration is refused and the reason is told.
+    // none, every registration is refused and the reason is told.  The
+    // keyboard-layout switch and "show the desktop" then go to the
+    // desktop's own services.
     void usePortal(const std::string& appId);
 
     void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;
@@ -88,6 +90,7 @@ private:
     bool m_xkbPresent = false;
     std::unique_ptr<KeyGrabs> m_grabs;
     std::unique_ptr<PortalShortcuts> m_portal;
+    bool m_wayland = false; // a Wayland session: some commands go to the desktop
     std::string m_refusal;
     ProgramStarter* m_starter;
 
