@@ -173,6 +173,25 @@ wait_file_changed() {
   return 1
 }
 
+# Brings the editor back from the tray with a left click on the icon ($form1,
+# its window), presses "Прописать кнопки", closes the box that answers and
+# waits until Config.pv has been saved.
+apply_from_tray() {
+  local box
+  click_tray 1
+  form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the editor did not come back from the tray"
+  sleep 0.3
+  cp Config.pv "$work/config.before"
+  # "Прописать кнопки" stands on the bottom panel at (22, 299), 163 x 33.
+  click_at "$form1" 100 315
+  box=$(wait_window '^  Plivona$' 10) || fail "no box after applying"
+  shot_window "$box" apply-box
+  xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  wait_no_window '^  Plivona$' 10 || fail "the box did not close"
+  # The file is saved once the box is closed.
+  wait_file_changed Config.pv "$work/config.before" 10 || fail "Config.pv was not saved"
+}
+
 # Waits for process $1 (a child of this shell) to end within $2 seconds and
 # fails unless it ended cleanly; $3 is its log.
 expect_clean_exit() {

@@ -27,17 +27,7 @@ xdotool key --clearmodifiers ctrl+alt+k
 for _ in $(seq 1 50); do [ -s "$work/marker" ] && break; sleep 0.1; done
 [ -s "$work/marker" ] || fail "the path on line 12, after the long line, was not loaded"
 
-click_tray 1
-form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the editor did not come back from the tray"
-sleep 0.3
-cp Config.pv "$work/config.before"
-# "Прописать кнопки" stands on the bottom panel at (22, 299), 163 x 33.
-click_at "$form1" 100 315
-box=$(wait_window '^  Plivona$' 10) || fail "no box after applying"
-xdotool windowactivate --sync "$box" key --clearmodifiers Return
-wait_no_window '^  Plivona$' 10 || fail "the box did not close"
-# The file is saved once the box is closed.
-wait_file_changed Config.pv "$work/config.before" 10 || fail "Config.pv was not saved"
+apply_from_tray
 [ -e error.pvo ] && fail "the apply failed: $(iconv -f CP1251 -t UTF-8 error.pvo | tr -d '\r')"
 iconv -f CP1251 -t UTF-8 Config.pv | tr -d '\r' > saved.txt
 [ "$(wc -l < saved.txt)" -eq 50 ] || fail "Config.pv has $(wc -l < saved.txt) lines"
