@@ -69,9 +69,14 @@ form1=$(wait_window "$editor_name" 10) || fail "the editor did not come back fro
 sleep 0.3
 # The tab "Запуск программ", then "Обзор" of its first row at (651, 30) on
 # the page, which starts about 26 pixels below the top of the client area.
-click_at "$form1" 65 13
-click_at "$form1" 685 67
-dialog=$(wait_window "$dialog_name" 10) || fail "the file dialog did not open"
+# The editor just came back: under load the window manager may still hold
+# the first click, so this first opening may take a second try.
+for _ in 1 2 3; do
+  click_at "$form1" 65 13
+  click_at "$form1" 685 67
+  dialog=$(wait_window "$dialog_name" 5) && break
+done
+[ -n "$dialog" ] || fail "the file dialog did not open"
 xdotool mousemove 5 1000 # off the dialog: no tool tip comes up
 xdotool windowactivate --sync "$dialog" 2>/dev/null
 type_file_name "$chosen" || fail "the file name did not take the typed path"
