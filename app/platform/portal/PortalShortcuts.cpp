@@ -114,8 +114,7 @@ PortalShortcuts::PortalShortcuts(QDBusConnection bus, QString appId,
 
 PortalShortcuts::~PortalShortcuts()
 {
-    if (!m_session.isEmpty())
-        closeSession(m_session);
+    closeHeld();
 }
 
 // A program that is not sandboxed names its application id before its first
@@ -192,6 +191,16 @@ void PortalShortcuts::closeSession(const QString& session)
     m_bus.call(close, QDBus::Block, 5000);
 }
 
+// Withdraws the held set: both sessions close.
+void PortalShortcuts::closeHeld()
+{
+    for (QString* session : {&m_checker, &m_session}) {
+        if (!session->isEmpty())
+            closeSession(*session);
+        session->clear();
+    }
+}
+
 // Binds `set` in a new session; on success that session is the held one.
 bool PortalShortcuts::bindSet(const std::map<int, Held>& set)
 {
@@ -228,27 +237,28 @@ bool PortalShortcuts::bindSet(const std::map<int, Held>& set)
     m_session = *session;
     if (bound)
         bound = everyTriggerBound(set);
-    if (!bound) {
-        closeSession(m_session);
-        m_session.clear();
-    }
+    if (!bound)
+        closeHeld();
     return bound;
 }
 
 // A second session's list shows the triggers the desktop really holds for
 // the application: a refused one has none, and one the user changed in the
-// desktop's approval is another.
+// desktop's approval is another.  That session stays open as long as the
+// set is held: KDE withdraws every shortcut of the application when any of
+// its sessions closes.  (KDE tells every session of the application about
+// a press; the program answers the bound session's notice only.)
 bool PortalShortcuts::everyTriggerBound(const std::map<int, Held>& set)
 {
-    const auto probe = createSession();
-    if (!probe)
+    const auto checker = createSession();
+    if (!checker)
         return false;
+    m_checker = *checker;
     const QString token = newToken();
     QVariantMap options;
     options.insert(QStringLiteral("handle_token"), token);
     const auto answer = call(QStringLiteral("ListShortcuts"),
-                             {QVariant::fromValue(QDBusObjectPath(*probe)), options}, token);
-    closeSession(*probe);
+                             {QVariant::fromValue(QDBusObjectPath(m_checker)), options}, token);
     if (!answer || answer->response != 0)
         return false;
     const PortalShortcutList listed = ShortcutsOf(answer->results);
@@ -289,10 +299,7 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
     }
     if (added.empty())
         return answers;
-    if (!m_session.isEmpty()) {
-        closeSession(m_session);
-        m_session.clear();
-    }
+    closeHeld();
     if (bindSet(wanted)) {
         m_held = std::move(wanted);
         for (std::size_t i : added)
@@ -308,10 +315,7 @@ void PortalShortcuts::remove(int id)
 {
     if (m_held.erase(id) == 0)
         return;
-    if (!m_session.isEmpty()) {
-        closeSession(m_session);
-        m_session.clear();
-    }
+    closeHeld();
     if (m_held.empty() || m_rebindPending)
         return;
     m_rebindPending = true;

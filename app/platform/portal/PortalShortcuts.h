@@ -71,6 +71,7 @@ private:
                                const QString& token);
     std::optional<QString> createSession();
     void closeSession(const QString& session);
+    void closeHeld();
     bool bindSet(const std::map<int, Held>& set);
     bool everyTriggerBound(const std::map<int, Held>& set);
     void rebindRest();
@@ -86,6 +87,7 @@ private:
     std::function<void(int)> m_activated;
     std::string m_unavailable;
     QString m_session; // object path of the bound session, empty when none
+    QString m_checker; // the session that checked what the desktop bound
     std::map<int, Held> m_held;
     bool m_rebindPending = false;
     unsigned m_tokenCount = 0;
