@@ -13,6 +13,7 @@ packages=(
   dpkg-dev file desktop-file-utils lintian appstream man-db
   libxss-dev dbus-daemon python3-dbus python3-gi
   at-spi2-core gir1.2-atspi-2.0
+  libwayland-dev libwayland-bin plasma-wayland-protocols
 )
 case "${1:-}" in
   --bench) packages+=(sxhkd xbindkeys) ;;

@@ -201,14 +201,16 @@ void PortalShortcuts::closeHeld()
     }
 }
 
-// Binds `set` in a new session; on success that session is the held one.
-bool PortalShortcuts::bindSet(const std::map<int, Held>& set)
+// Binds `set` in a new session and returns the part of it the desktop
+// really bound; when that is all of it, the session is the held one, and
+// otherwise it is closed.
+std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int, Held>& set)
 {
     if (set.empty())
-        return true;
+        return {};
     const auto session = createSession();
     if (!session)
-        return false;
+        return {};
     PortalShortcutList shortcuts;
     for (const auto& [id, held] : set) {
         QVariantMap properties;
@@ -223,22 +225,37 @@ bool PortalShortcuts::bindSet(const std::map<int, Held>& set)
                              {QVariant::fromValue(QDBusObjectPath(*session)),
                               QVariant::fromValue(shortcuts), QString(), options},
                              token);
+    m_session = *session;
     // The answer must name every shortcut asked for (a desktop answers a
     // dismissed approval with none, and some answer 2 with the list filled).
-    bool bound = answer.has_value() && (answer->response == 0 || answer->response == 2);
-    if (bound) {
-        const PortalShortcutList answered = ShortcutsOf(answer->results);
+    bool answered = answer.has_value() && (answer->response == 0 || answer->response == 2);
+    if (answered) {
+        const PortalShortcutList list = ShortcutsOf(answer->results);
         for (const auto& [id, held] : set) {
             const QString wanted = Q(PortalShortcutId(id, held.trigger.toStdString()));
-            bound = bound && std::any_of(answered.begin(), answered.end(),
-                                         [&](const PortalShortcut& s) { return s.id == wanted; });
+            answered = answered && std::any_of(list.begin(), list.end(),
+                                               [&](const PortalShortcut& s) { return s.id == wanted; });
         }
     }
-    m_session = *session;
-    if (bound)
-        bound = everyTriggerBound(set);
-    if (!bound)
+    std::map<int, Held> bound;
+    if (answered)
+        bound = boundTriggers(set);
+    if (bound.size() != set.size())
         closeHeld();
+    return bound;
+}
+
+// Binds `set`; when the desktop refuses some of it, binds the rest again
+// alone.  Returns what is held.
+std::map<int, PortalShortcuts::Held> PortalShortcuts::bindAll(const std::map<int, Held>& set)
+{
+    std::map<int, Held> bound = bindSet(set);
+    if (bound.empty() || bound.size() == set.size())
+        return bound;
+    const std::map<int, Held> rest = std::move(bound);
+    bound = bindSet(rest);
+    if (bound.size() != rest.size())
+        bound.clear();
     return bound;
 }
 
@@ -248,11 +265,11 @@ bool PortalShortcuts::bindSet(const std::map<int, Held>& set)
 // set is held: KDE withdraws every shortcut of the application when any of
 // its sessions closes.  (KDE tells every session of the application about
 // a press; the program answers the bound session's notice only.)
-bool PortalShortcuts::everyTriggerBound(const std::map<int, Held>& set)
+std::map<int, PortalShortcuts::Held> PortalShortcuts::boundTriggers(const std::map<int, Held>& set)
 {
     const auto checker = createSession();
     if (!checker)
-        return false;
+        return {};
     m_checker = *checker;
     const QString token = newToken();
     QVariantMap options;
@@ -260,18 +277,19 @@ bool PortalShortcuts::everyTriggerBound(const std::map<int, Held>& set)
     const auto answer = call(QStringLiteral("ListShortcuts"),
                              {QVariant::fromValue(QDBusObjectPath(m_checker)), options}, token);
     if (!answer || answer->response != 0)
-        return false;
+        return {};
     const PortalShortcutList listed = ShortcutsOf(answer->results);
+    std::map<int, Held> bound;
     for (const auto& [id, held] : set) {
         const QString wanted = Q(PortalShortcutId(id, held.trigger.toStdString()));
         const auto it = std::find_if(listed.begin(), listed.end(),
                                      [&](const PortalShortcut& s) { return s.id == wanted; });
-        if (it == listed.end() ||
-            !SameTrigger(held.trigger.toStdString(),
-                         it->properties.value(QStringLiteral("trigger_description")).toString().toStdString()))
-            return false;
+        if (it != listed.end() &&
+            SameTrigger(held.trigger.toStdString(),
+                        it->properties.value(QStringLiteral("trigger_description")).toString().toStdString()))
+            bound.emplace(id, held);
     }
-    return true;
+    return bound;
 }
 
 std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyRequest>& requests)
@@ -300,14 +318,13 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
     if (added.empty())
         return answers;
     closeHeld();
-    if (bindSet(wanted)) {
-        m_held = std::move(wanted);
-        for (std::size_t i : added)
-            answers[i] = true;
-    } else {
-        // The set held before stays held.
-        bindSet(m_held);
-    }
+    std::map<int, Held> held = bindAll(wanted);
+    // Nothing bound: the set held before stays held.
+    if (held.empty())
+        held = bindAll(m_held);
+    m_held = std::move(held);
+    for (std::size_t i : added)
+        answers[i] = m_held.count(requests[i].id) > 0;
     return answers;
 }
 
@@ -327,8 +344,7 @@ void PortalShortcuts::rebindRest()
     m_rebindPending = false;
     if (!m_session.isEmpty() || m_held.empty())
         return;
-    if (!bindSet(m_held))
-        m_held.clear();
+    m_held = bindAll(m_held);
 }
 
 void PortalShortcuts::onActivated(const QDBusObjectPath& session, const QString& shortcutId,
@@ -336,7 +352,7 @@ void PortalShortcuts::onActivated(const QDBusObjectPath& session, const QString&
 {
     if (session.path() != m_session || !m_activated)
         return;
-    if (const auto id = HotkeyIdOfShortcut(shortcutId.toStdString()))
+    if (const auto id = HotkeyIdOfShortcut(shortcutId.toStdString()); id && m_held.count(*id) > 0)
         m_activated(*id);
 }
 

@@ -45,8 +45,9 @@ public:
     // Adds the combinations to the held set and binds the whole set anew;
     // one answer each.  (0, 0) binds nothing and is accepted; codes outside
     // the key table, an id already held and a combination already held are
-    // refused.  When the desktop does not bind every trigger, every new
-    // request is refused and the set held before stays held.
+    // refused, and so is every combination the desktop does not bind as
+    // asked; the others are held.  When the desktop binds none of them,
+    // the set held before stays held.
     std::vector<bool> bind(const std::vector<Services::HotKeyRequest>& requests);
     // Withdraws `id`: the session closes at once, and the rest of the set
     // is bound again on the next turn of the event loop.
@@ -72,8 +73,9 @@ private:
     std::optional<QString> createSession();
     void closeSession(const QString& session);
     void closeHeld();
-    bool bindSet(const std::map<int, Held>& set);
-    bool everyTriggerBound(const std::map<int, Held>& set);
+    std::map<int, Held> bindSet(const std::map<int, Held>& set);
+    std::map<int, Held> bindAll(const std::map<int, Held>& set);
+    std::map<int, Held> boundTriggers(const std::map<int, Held>& set);
     void rebindRest();
     QString newToken();
 

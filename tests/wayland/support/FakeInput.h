@@ -1,0 +1,21 @@
+/* Key presses through KWin's fake-input protocol, which the compositor
+ * treats as a real keyboard's (the session allows it to every client with
+ * KWIN_WAYLAND_NO_PERMISSION_CHECKS=1). */
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct FakeInput;
+
+/* Connects to the session's compositor; NULL when it offers no fake input. */
+struct FakeInput* fake_input_open(void);
+/* Presses the evdev key codes in order and releases them in reverse, each
+ * event delivered before the next. */
+void fake_input_combination(struct FakeInput* input, const unsigned* codes, int count);
+void fake_input_close(struct FakeInput* input);
+
+#ifdef __cplusplus
+}
+#endif
