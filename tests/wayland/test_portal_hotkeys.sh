@@ -1,52 +1,23 @@
 #!/usr/bin/env bash
 # The program's hotkeys on a KDE Plasma Wayland session, through the desktop
-# portal's global shortcuts (run by tests/wayland/session.sh):
+# portal's global shortcuts (run by tests/wayland/session.sh), pressed on the
+# session's keyboard while a Wayland window of another program has the focus:
 # - with Qt on its Wayland plugin and on XWayland, the start-up pass binds
-#   the combinations under the program's application id, and the desktop's
-#   activation of a shortcut runs its binding (the information hotkey shows
-#   its box);
+#   the combinations under the program's application id, and a press runs
+#   its binding once; the information hotkey shows its box;
+# - the shortcuts end with the program;
 # - the keyboard-layout switch and "Свернуть все" reach KWin;
 # - a combination the desktop itself holds (KWin's Alt+F4) makes the pass
 #   fail, and then no other combination of the pass is left bound either.
-# The desktop's shortcut service triggers a shortcut as its key match does
-# (invokeShortcut); the keys themselves are the desktop's business.
 set -u
-bin=$1 data=$2
-. "$(dirname "$0")/../system/lib.sh"
-
-component=/component/org_example_plivona
-
-kglobalaccel() {
-  dbus-send --session --print-reply --dest=org.kde.kglobalaccel "$@" 2>/dev/null
-}
-
-# Waits until the desktop lists shortcut $1 of the program.
-wait_shortcut() {
-  for _ in $(seq 1 100); do
-    kglobalaccel "$component" org.kde.kglobalaccel.Component.shortcutNames | grep -q "\"$1\"" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Triggers shortcut $1 of the program until file $2 shows up, for up to 5 s
-# (the list names the shortcuts as soon as the bind is asked for, before the
-# program has checked what the desktop bound).
-fires() {
-  for _ in $(seq 1 10); do
-    kglobalaccel "$component" org.kde.kglobalaccel.Component.invokeShortcut "string:$1" >/dev/null
-    for _ in 1 2 3 4 5; do
-      [ -s "$2" ] && return 0
-      sleep 0.1
-    done
-  done
-  return 1
-}
+bin=$1 data=$2 tools=$3
+. "$(dirname "$0")/lib.sh"
 
 new_work_folder
 cp "$data/pv11.pvh" .
-printf '#!/bin/sh\necho "$1" >>%s/marker\n' "$work" >target.sh
+printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
 chmod +x target.sh
+start_focus_window
 
 for platform in wayland xcb; do
   rm -f marker
@@ -54,20 +25,31 @@ for platform in wayland xcb; do
   write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
   QT_QPA_PLATFORM=$platform start_program "$bin"
   wait_shortcut hotkey-15-CTRL+ALT+K || fail "($platform) the program's shortcuts never reached the desktop"
-  wait_shortcut hotkey-319-CTRL+ALT+SHIFT+Return || fail "($platform) the information hotkey never reached the desktop"
-  fires hotkey-15-CTRL+ALT+K marker || fail "($platform) Ctrl+Alt+K was bound but did not start its program"
+  # The splash has gone and the editor waits on the taskbar (no tray here).
+  if [ "$platform" = xcb ]; then
+    wait_started 1
+    wait_no_window '^Form2$' 10 || fail "the splash stayed"
+  else
+    sleep 3
+  fi
+  refocus
+  fires marker $CTRL $ALT $KEY_K || fail "($platform) Ctrl+Alt+K was bound but did not start its program"
+  n=$(lines_after_press marker $KEY_F5)
+  [ "$n" = 1 ] || fail "($platform) one press of F5 started its target $n times"
+  focus_window_active || fail "($platform) the focus left the other program's window"
+  grep -qx "key 16777268" "$focus_log" && fail "($platform) F5 reached the focused window as well"
   if [ "$platform" = xcb ]; then
     # The information hotkey shows its box (an X11 window, seen on XWayland).
-    kglobalaccel "$component" org.kde.kglobalaccel.Component.invokeShortcut \
-      "string:hotkey-319-CTRL+ALT+SHIFT+Return" >/dev/null
+    press $CTRL $ALT $SHIFT $RETURN
     info=$(wait_window '^Plivona \(информация\)$' 10) || fail "the information hotkey showed no box"
-    xdotool windowactivate --sync "$info" key --clearmodifiers Return 2>/dev/null
+    click_at "$info" 20 20
+    press $RETURN
     wait_no_window '^Plivona \(информация\)$' 10 || fail "the information box did not close"
   fi
   kill "$pid"; wait_exit "$pid" 10 || fail "($platform) the program did not end"
   # Ending the program withdraws its shortcuts.
   rm -f marker
-  fires hotkey-15-CTRL+ALT+K marker && fail "($platform) the shortcut still fired after the program ended"
+  fires marker $CTRL $ALT $KEY_K && fail "($platform) the shortcut still fired after the program ended"
 done
 
 # The keyboard-layout switch and "Свернуть все" go to KWin's own services
@@ -85,15 +67,13 @@ QT_QPA_PLATFORM=wayland start_program "$bin"
 wait_shortcut hotkey-287-CTRL+ALT+D || fail "the commands' shortcuts never reached the desktop"
 [ "$(layout)" = 0 ] || fail "the session does not start on its first layout"
 for _ in $(seq 1 10); do
-  kglobalaccel "$component" org.kde.kglobalaccel.Component.invokeShortcut \
-    "string:hotkey-143-CTRL+ALT+L" >/dev/null
+  press $CTRL $ALT $KEY_L
   sleep 0.5
   [ "$(layout)" = 1 ] && break
 done
 [ "$(layout)" = 1 ] || fail "the layout hotkey left the desktop on layout $(layout)"
 [ "$(showing_desktop)" = 0 ] || fail "the desktop was shown before the hotkey"
-kglobalaccel "$component" org.kde.kglobalaccel.Component.invokeShortcut \
-  "string:hotkey-287-CTRL+ALT+D" >/dev/null
+press $CTRL $ALT $KEY_D
 for _ in $(seq 1 30); do [ "$(showing_desktop)" = 1 ] && break; sleep 0.1; done
 [ "$(showing_desktop)" = 1 ] || fail "\"Свернуть все\" did not show the desktop"
 kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
@@ -105,6 +85,6 @@ QT_QPA_PLATFORM=xcb start_program "$bin"
 wait_started 1
 wait_shortcut hotkey-79-F5 || fail "the refused pass never asked the desktop"
 sleep 1
-fires hotkey-79-F5 marker && fail "F5 fired although the pass with Alt+F4 failed"
+fires marker $KEY_F5 && fail "F5 fired although the pass with Alt+F4 failed"
 kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
 echo "PASS"

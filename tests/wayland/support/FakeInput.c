@@ -64,6 +64,20 @@ void fake_input_combination(struct FakeInput* input, const unsigned* codes, int 
     key(input, codes[i], 0);
 }
 
+void fake_input_click(struct FakeInput* input, int x, int y) {
+  const unsigned left = 0x110; /* BTN_LEFT */
+  const struct timespec pause = {0, 10 * 1000 * 1000};
+  org_kde_kwin_fake_input_pointer_motion_absolute(input->fake, wl_fixed_from_int(x), wl_fixed_from_int(y));
+  wl_display_roundtrip(input->display);
+  for (unsigned pressed = 1;; pressed = 0) {
+    nanosleep(&pause, NULL);
+    org_kde_kwin_fake_input_button(input->fake, left, pressed);
+    wl_display_roundtrip(input->display);
+    if (!pressed)
+      break;
+  }
+}
+
 void fake_input_close(struct FakeInput* input) {
   if (!input)
     return;

@@ -14,6 +14,8 @@ struct FakeInput* fake_input_open(void);
 /* Presses the evdev key codes in order and releases them in reverse, each
  * event delivered before the next. */
 void fake_input_combination(struct FakeInput* input, const unsigned* codes, int count);
+/* Clicks the left button at (x, y) of the compositor's space. */
+void fake_input_click(struct FakeInput* input, int x, int y);
 void fake_input_close(struct FakeInput* input);
 
 #ifdef __cplusplus

@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     FocusWindow window(QString::fromLocal8Bit(argv[1]));
-    window.show();
+    // Maximised, so that a click at the middle of the screen gives it the focus.
+    window.showMaximized();
     return app.exec();
 }

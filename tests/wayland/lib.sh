@@ -1,0 +1,96 @@
+# Helpers of the Wayland tests (run by tests/wayland/session.sh), beside the
+# X11 system tests' own (tests/system/lib.sh).  $tools is the folder of
+# fake_keys, focus_window and portal_peer.
+. "$(dirname "${BASH_SOURCE[0]}")/../system/lib.sh"
+
+component=/component/org_example_plivona
+
+# The evdev codes of the keys the tests press.
+CTRL=29 ALT=56 SHIFT=42 RETURN=28 KEY_K=37 KEY_L=38 KEY_D=32 KEY_F5=63
+
+kglobalaccel() {
+  dbus-send --session --print-reply --dest=org.kde.kglobalaccel "$@" 2>/dev/null
+}
+
+# The session's keyboard and mouse: one fake input device for the whole test
+# (a device coming and going makes XWayland tell every X11 program).
+start_fake_input() {
+  coproc FAKE_INPUT { "$tools/fake_keys" -; }
+}
+fake_input() {
+  local answer
+  [ -n "${FAKE_INPUT_PID:-}" ] || start_fake_input
+  echo "$*" >&"${FAKE_INPUT[1]}"
+  read -r -t 10 answer <&"${FAKE_INPUT[0]}" && [ "$answer" = ok ] ||
+    fail "the session's keyboard and mouse did not answer"
+}
+
+# Presses a combination on the keyboard, by evdev codes, modifiers first.
+press() {
+  fake_input "$@"
+}
+
+# Waits until the desktop lists shortcut $1 of the program.
+wait_shortcut() {
+  for _ in $(seq 1 100); do
+    kglobalaccel "$component" org.kde.kglobalaccel.Component.shortcutNames | grep -q "\"$1\"" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Presses the keys $2... until file $1 has a line, for up to 5 s (the desktop
+# lists the shortcuts as soon as they are asked for, before the program has
+# checked what it bound).
+fires() {
+  local file=$1; shift
+  for _ in $(seq 1 10); do
+    press "$@"
+    for _ in 1 2 3 4 5; do
+      [ -s "$file" ] && return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+# Presses the keys $2... once and tells how many lines file $1 gains within a
+# second.
+lines_after_press() {
+  local file=$1 before; shift
+  before=$(cat "$file" 2>/dev/null | wc -l)
+  press "$@"
+  sleep 1
+  echo $(( $(cat "$file" 2>/dev/null | wc -l) - before ))
+}
+
+# Starts a Wayland-native window of another program and waits until it has
+# the keyboard focus; $focus_log is its log.  Also starts the session's fake
+# keyboard and mouse.
+start_focus_window() {
+  start_fake_input
+  focus_log=$work/focus.log
+  QT_QPA_PLATFORM=wayland "$tools/focus_window" "$focus_log" >/dev/null 2>&1 &
+  focus_pid=$!
+  for _ in $(seq 1 100); do
+    [ "$(grep -E '^(in)?active$' "$focus_log" 2>/dev/null | tail -n1)" = active ] && return 0
+    sleep 0.1
+  done
+  fail "the focus window did not get the focus"
+}
+
+# Gives the focus back to the focus window with a click (it fills the screen;
+# the program's windows take the focus when they show).
+refocus() {
+  fake_input click 640 600
+  for _ in $(seq 1 50); do
+    focus_window_active && return 0
+    sleep 0.1
+  done
+  fail "a click did not give the focus back to the focus window"
+}
+
+# The focus window has the focus now.
+focus_window_active() {
+  [ "$(grep -E '^(in)?active$' "$focus_log" | tail -n1)" = active ]
+}
