@@ -71,21 +71,31 @@ TEST(PortalTrigger, NothingForNoCombinationOrCodesOutsideTheTable)
     EXPECT_EQ(PortalTrigger(kModControl, 124), std::nullopt); // F13
 }
 
-TEST(PortalShortcutId, EveryBindingRoundTripsAndForeignIdsAreNotOurs)
+TEST(PortalShortcutId, EveryTriggerRoundTripsAndForeignIdsAreNotOurs)
+{
+    int triggers = 0;
+    for (unsigned modifiers = 0; modifiers <= 7; ++modifiers)
+        for (int vk = 0; vk < 256; ++vk)
+            if (const auto trigger = PortalTrigger(modifiers, vk)) {
+                ++triggers;
+                const std::string id = PortalShortcutId(*trigger);
+                EXPECT_EQ(TriggerOfShortcut(id), trigger) << id;
+            }
+    EXPECT_GT(triggers, 8 * 40 - 1);
+    EXPECT_EQ(PortalShortcutId("CTRL+ALT+K"), "hotkey-CTRL+ALT+K");
+    for (const char* foreign : {"hotkey-15-CTRL+ALT+K", "hotkey-", "hotkey-CTRL+ALT+k", "hotkey-ALT+CTRL+K",
+                                "hotkey-CTRL+ALT+F13", "other-CTRL+ALT+K", "CTRL+ALT+K", ""})
+        EXPECT_EQ(TriggerOfShortcut(foreign), std::nullopt) << foreign;
+}
+
+TEST(PortalDescription, EveryBindingHasItsOwn)
 {
     std::set<std::string> descriptions;
-    for (const auto& slot : kSlots) {
-        const std::string id = PortalShortcutId(slot.hotkeyId, "CTRL+ALT+K");
-        EXPECT_EQ(HotkeyIdOfShortcut(id), slot.hotkeyId) << id;
-        EXPECT_TRUE(descriptions.insert(PortalDescription(slot.hotkeyId)).second) << id;
-    }
+    for (const auto& slot : kSlots)
+        EXPECT_TRUE(descriptions.insert(PortalDescription(slot.hotkeyId)).second) << slot.hotkeyId;
     EXPECT_EQ(PortalDescription(kInfoHotkeyId), "Информация");
     EXPECT_EQ(PortalDescription(SlotAt(Section::Open, 6)->hotkeyId),
               "Открытие папок и интернет страниц, индекс 6");
-    EXPECT_EQ(HotkeyIdOfShortcut("hotkey-15"), 15);
-    for (const char* foreign :
-         {"hotkey-16-F5", "hotkey-", "hotkey-15x-F5", "other-15-F5", "hotkey--15", "hotkey-+15", ""})
-        EXPECT_EQ(HotkeyIdOfShortcut(foreign), std::nullopt) << foreign;
 }
 
 TEST(SameTrigger, TheDesktopsSpellingOfTheTriggerAskedFor)

@@ -6,7 +6,7 @@
 component=/component/org_example_plivona
 
 # The evdev codes of the keys the tests press.
-CTRL=29 ALT=56 SHIFT=42 RETURN=28 KEY_K=37 KEY_L=38 KEY_D=32 KEY_F5=63
+CTRL=29 ALT=56 SHIFT=42 RETURN=28 KEY_K=37 KEY_J=36 KEY_L=38 KEY_D=32 KEY_F5=63
 
 kglobalaccel() {
   dbus-send --session --print-reply --dest=org.kde.kglobalaccel "$@" 2>/dev/null
@@ -79,10 +79,11 @@ start_focus_window() {
   fail "the focus window did not get the focus"
 }
 
-# Gives the focus back to the focus window with a click (it fills the screen;
-# the program's windows take the focus when they show).
+# Gives the focus back to the focus window with a click near the corner of the
+# screen, which it fills (the program's windows show in the middle and
+# take the focus when they show).
 refocus() {
-  fake_input click 640 600
+  fake_input click 1250 1000
   for _ in $(seq 1 50); do
     focus_window_active && return 0
     sleep 0.1
@@ -93,4 +94,26 @@ refocus() {
 # The focus window has the focus now.
 focus_window_active() {
   [ "$(grep -E '^(in)?active$' "$focus_log" | tail -n1)" = active ]
+}
+
+# Brings the editor of the program (on XWayland) back from the taskbar, as
+# there is no tray here; $form1 is its window.
+show_editor() {
+  wait_started 1
+  wait_no_window '^Form2$' 10 || fail "the splash stayed"
+  form1=$(xdotool search --name '^  Plivona V1\.1' | head -n1)
+  xdotool windowactivate "$form1" 2>/dev/null
+  wait_state "$form1" Normal || fail "the editor did not come back from the taskbar"
+  sleep 0.5
+}
+
+# Clicks the button at ($1, $2) of the editor and closes the box that
+# answers with Return on the keyboard.
+click_and_close_box() {
+  local box
+  click_at "$form1" "$1" "$2"
+  box=$(wait_window '^  Plivona$' 10) || fail "no box after the click at ($1, $2)"
+  click_at "$box" 20 20
+  press $RETURN
+  wait_no_window '^  Plivona$' 10 || fail "the box did not close"
 }

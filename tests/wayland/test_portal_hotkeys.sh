@@ -5,7 +5,8 @@
 # - with Qt on its Wayland plugin and on XWayland, the start-up pass binds
 #   the combinations under the program's application id, and a press runs
 #   its binding once; the information hotkey shows its box;
-# - the shortcuts end with the program;
+# - the shortcuts end with the program, and a combination moved to another
+#   binding fires that binding when the program runs again;
 # - the keyboard-layout switch and "Свернуть все" reach KWin;
 # - a combination the desktop itself holds (KWin's Alt+F4) makes the pass
 #   fail, and then no other combination of the pass is left bound either.
@@ -24,7 +25,7 @@ for platform in wayland xcb; do
   # Launch 1: Ctrl+Alt+K; open 1: F5.
   write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
   QT_QPA_PLATFORM=$platform start_program "$bin"
-  wait_shortcut hotkey-15-CTRL+ALT+K || fail "($platform) the program's shortcuts never reached the desktop"
+  wait_shortcut hotkey-CTRL+ALT+K || fail "($platform) the program's shortcuts never reached the desktop"
   # The splash has gone and the editor waits on the taskbar (no tray here).
   if [ "$platform" = xcb ]; then
     wait_started 1
@@ -52,6 +53,21 @@ for platform in wayland xcb; do
   fires marker $CTRL $ALT $KEY_K && fail "($platform) the shortcut still fired after the program ended"
 done
 
+# The desktop keeps the key of a shortcut even while the program is not
+# running: Ctrl+Alt+K, moved from launch 1 to launch 2, still fires, now
+# launch 2's target.
+printf '#!/bin/sh\necho second >>%s/marker\n' "$work" >target2.sh
+chmod +x target2.sh
+rm -f marker
+write_config "1=Alt+Ctrl" "2=J" "11=$work/target.sh" "3=Alt+Ctrl" "4=K" "12=$work/target2.sh"
+QT_QPA_PLATFORM=wayland start_program "$bin"
+wait_shortcut hotkey-CTRL+ALT+J || fail "the moved combination's pass never reached the desktop"
+sleep 3
+refocus
+fires marker $CTRL $ALT $KEY_K || fail "Ctrl+Alt+K, moved to launch 2, did not fire"
+[ "$(cat marker)" = second ] || fail "Ctrl+Alt+K started $(cat marker), not launch 2's target"
+kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
+
 # The keyboard-layout switch and "Свернуть все" go to KWin's own services
 # (an X11 request would reach the X11 windows only).
 layout() {
@@ -64,7 +80,7 @@ showing_desktop() {
 }
 write_config "34=Alt+Ctrl" "39=L" "44=TRUE" "37=Alt+Ctrl" "42=D" "47=TRUE"
 QT_QPA_PLATFORM=wayland start_program "$bin"
-wait_shortcut hotkey-287-CTRL+ALT+D || fail "the commands' shortcuts never reached the desktop"
+wait_shortcut hotkey-CTRL+ALT+D || fail "the commands' shortcuts never reached the desktop"
 [ "$(layout)" = 0 ] || fail "the session does not start on its first layout"
 for _ in $(seq 1 10); do
   press $CTRL $ALT $KEY_L
@@ -83,7 +99,7 @@ rm -f marker
 write_config "1=Alt" "2=F4" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
 QT_QPA_PLATFORM=xcb start_program "$bin"
 wait_started 1
-wait_shortcut hotkey-79-F5 || fail "the refused pass never asked the desktop"
+wait_shortcut hotkey-F5 || fail "the refused pass never asked the desktop"
 sleep 1
 fires marker $KEY_F5 && fail "F5 fired although the pass with Alt+F4 failed"
 kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"

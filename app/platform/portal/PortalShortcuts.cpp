@@ -216,7 +216,7 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
         QVariantMap properties;
         properties.insert(QStringLiteral("description"), Q(PortalDescription(id)));
         properties.insert(QStringLiteral("preferred_trigger"), held.trigger);
-        shortcuts.append({Q(PortalShortcutId(id, held.trigger.toStdString())), properties});
+        shortcuts.append({Q(PortalShortcutId(held.trigger.toStdString())), properties});
     }
     const QString token = newToken();
     QVariantMap options;
@@ -232,7 +232,7 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
     if (answered) {
         const PortalShortcutList list = ShortcutsOf(answer->results);
         for (const auto& [id, held] : set) {
-            const QString wanted = Q(PortalShortcutId(id, held.trigger.toStdString()));
+            const QString wanted = Q(PortalShortcutId(held.trigger.toStdString()));
             answered = answered && std::any_of(list.begin(), list.end(),
                                                [&](const PortalShortcut& s) { return s.id == wanted; });
         }
@@ -281,7 +281,7 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::boundTriggers(const std::m
     const PortalShortcutList listed = ShortcutsOf(answer->results);
     std::map<int, Held> bound;
     for (const auto& [id, held] : set) {
-        const QString wanted = Q(PortalShortcutId(id, held.trigger.toStdString()));
+        const QString wanted = Q(PortalShortcutId(held.trigger.toStdString()));
         const auto it = std::find_if(listed.begin(), listed.end(),
                                      [&](const PortalShortcut& s) { return s.id == wanted; });
         if (it != listed.end() &&
@@ -352,8 +352,16 @@ void PortalShortcuts::onActivated(const QDBusObjectPath& session, const QString&
 {
     if (session.path() != m_session || !m_activated)
         return;
-    if (const auto id = HotkeyIdOfShortcut(shortcutId.toStdString()); id && m_held.count(*id) > 0)
-        m_activated(*id);
+    const auto trigger = TriggerOfShortcut(shortcutId.toStdString());
+    if (!trigger)
+        return;
+    const QString pressed = Q(*trigger);
+    for (const auto& [id, held] : m_held) {
+        if (held.trigger == pressed) {
+            m_activated(id);
+            return;
+        }
+    }
 }
 
 } // namespace plivona

@@ -54,23 +54,23 @@ std::optional<std::string> PortalTrigger(unsigned modifiers, int vk)
     return trigger + *key;
 }
 
-std::string PortalShortcutId(int hotkeyId, std::string_view trigger)
+std::string PortalShortcutId(std::string_view trigger)
 {
-    return "hotkey-" + std::to_string(hotkeyId) + "-" + std::string(trigger);
+    return "hotkey-" + std::string(trigger);
 }
 
-std::optional<int> HotkeyIdOfShortcut(std::string_view shortcutId)
+std::optional<std::string> TriggerOfShortcut(std::string_view shortcutId)
 {
     constexpr std::string_view kPrefix = "hotkey-";
     if (shortcutId.substr(0, kPrefix.size()) != kPrefix)
         return std::nullopt;
-    std::string_view digits = shortcutId.substr(kPrefix.size());
-    digits = digits.substr(0, digits.find('-'));
-    int id = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    if (error != std::errc() || end != digits.data() + digits.size() || !SlotById(id))
-        return std::nullopt;
-    return id;
+    const std::string trigger(shortcutId.substr(kPrefix.size()));
+    // Only a trigger the program itself makes.
+    for (unsigned modifiers = 0; modifiers <= (kModAlt | kModControl | kModShift); ++modifiers)
+        for (int vk = 0; vk < 256; ++vk)
+            if (PortalTrigger(modifiers, vk) == trigger)
+                return trigger;
+    return std::nullopt;
 }
 
 namespace {

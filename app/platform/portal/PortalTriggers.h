@@ -15,12 +15,14 @@ namespace plivona {
 // table, and for "no combination" (0, 0), which binds nothing.
 std::optional<std::string> PortalTrigger(unsigned modifiers, int vk);
 
-// The shortcut id the portal knows the hotkey `hotkeyId` with `trigger` by
-// ("hotkey-15-CTRL+ALT+K"), and back (nothing for an id that is not one of
-// the program's).  The trigger is part of the id: a desktop keeps the key it
-// once gave a shortcut id, whatever trigger a later bind prefers.
-std::string PortalShortcutId(int hotkeyId, std::string_view trigger);
-std::optional<int> HotkeyIdOfShortcut(std::string_view shortcutId);
+// The shortcut id the portal knows a combination by ("hotkey-CTRL+ALT+K"),
+// and back to its trigger (nothing for an id that is not one of the
+// program's).  The id is the trigger's, whichever binding holds it: a desktop
+// keeps the key it once gave a shortcut id, whatever trigger a later bind
+// prefers, and it keeps it for that id even while the program is not
+// running, so the key would stay taken for any other id of the program.
+std::string PortalShortcutId(std::string_view trigger);
+std::optional<std::string> TriggerOfShortcut(std::string_view shortcutId);
 
 // Whether the desktop's description of a bound shortcut ("Ctrl+Alt+K",
 // "Ctrl+Alt+Shift+Return", "Esc") names the trigger asked for: the same
