@@ -94,10 +94,12 @@ inline const std::vector<ContractCase>& HotkeyContractCases()
 }
 
 // Runs every case against a backend's registration and withdrawal; `reset`
-// (may be empty) runs before each case.
+// (may be empty) runs before each case.  `desktopRefuses` (may be empty)
+// names the combinations a desktop refuses where the cases accept them.
 inline void RunHotkeyContract(const std::function<bool(int, unsigned, int)>& registerHotKey,
                               const std::function<void(int)>& unregisterHotKey,
-                              const std::function<void()>& reset = {})
+                              const std::function<void()>& reset = {},
+                              const std::function<bool(unsigned, int)>& desktopRefuses = {})
 {
     for (const ContractCase& c : HotkeyContractCases()) {
         SCOPED_TRACE(c.name);
@@ -112,7 +114,9 @@ inline void RunHotkeyContract(const std::function<bool(int, unsigned, int)>& reg
                 unregisterHotKey(step.id);
                 continue;
             }
-            EXPECT_EQ(registerHotKey(step.id, step.modifiers, step.vk), step.accepted)
+            const bool accepted =
+                step.accepted && !(desktopRefuses && desktopRefuses(step.modifiers, step.vk));
+            EXPECT_EQ(registerHotKey(step.id, step.modifiers, step.vk), accepted)
                 << "step " << stepNo << ": register id " << step.id << ", modifiers "
                 << step.modifiers << ", vk " << step.vk;
         }

@@ -96,6 +96,8 @@ TEST(PortalDescription, EveryBindingHasItsOwn)
     EXPECT_EQ(PortalDescription(kInfoHotkeyId), "Информация");
     EXPECT_EQ(PortalDescription(SlotAt(Section::Open, 6)->hotkeyId),
               "Открытие папок и интернет страниц, индекс 6");
+    // An id of no binding still gets one: a desktop refuses a shortcut without.
+    EXPECT_EQ(PortalDescription(7), "Plivona 7");
 }
 
 TEST(SameTrigger, TheDesktopsSpellingOfTheTriggerAskedFor)

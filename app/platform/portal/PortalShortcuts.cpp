@@ -317,12 +317,17 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
     }
     if (added.empty())
         return answers;
+    // This binds the whole set: a rebind still waiting is done with, and
+    // none may start while the portal's answers are awaited.
+    m_rebindPending = false;
+    m_binding = true;
     closeHeld();
     std::map<int, Held> held = bindAll(wanted);
     // Nothing bound: the set held before stays held.
     if (held.empty())
         held = bindAll(m_held);
     m_held = std::move(held);
+    m_binding = false;
     for (std::size_t i : added)
         answers[i] = m_held.count(requests[i].id) > 0;
     return answers;
@@ -341,10 +346,14 @@ void PortalShortcuts::remove(int id)
 
 void PortalShortcuts::rebindRest()
 {
+    if (!m_rebindPending || m_binding)
+        return;
     m_rebindPending = false;
     if (!m_session.isEmpty() || m_held.empty())
         return;
+    m_binding = true;
     m_held = bindAll(m_held);
+    m_binding = false;
 }
 
 void PortalShortcuts::onActivated(const QDBusObjectPath& session, const QString& shortcutId,

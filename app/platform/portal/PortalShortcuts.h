@@ -92,6 +92,7 @@ private:
     QString m_checker; // the session that checked what the desktop bound
     std::map<int, Held> m_held;
     bool m_rebindPending = false;
+    bool m_binding = false; // awaiting the portal's answers to a bind
     unsigned m_tokenCount = 0;
 };
 

@@ -118,8 +118,9 @@ bool SameTrigger(std::string_view requested, std::string_view described)
 std::string PortalDescription(int hotkeyId)
 {
     const BindingSlot* slot = SlotById(hotkeyId);
+    // A desktop takes no shortcut without a description.
     if (!slot)
-        return {};
+        return "Plivona " + std::to_string(hotkeyId);
     const char* page = "";
     switch (slot->section) {
     case Section::Launch:

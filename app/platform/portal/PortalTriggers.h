@@ -31,7 +31,8 @@ std::optional<std::string> TriggerOfShortcut(std::string_view shortcutId);
 bool SameTrigger(std::string_view requested, std::string_view described);
 
 // What the desktop's settings show for the hotkey: its page of the editor
-// and its index there ("Запуск программ, индекс 2"), or "Информация".
+// and its index there ("Запуск программ, индекс 2"), or "Информация";
+// never empty.
 std::string PortalDescription(int hotkeyId);
 
 } // namespace plivona
