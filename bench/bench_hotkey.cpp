@@ -18,6 +18,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -46,58 +48,11 @@
 
 namespace {
 
+using namespace bench;
+
 // --- small helpers ---------------------------------------------------------------
 
-double NowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
 
-void SleepMs(double ms)
-{
-    timespec ts{};
-    ts.tv_sec = static_cast<time_t>(ms / 1000);
-    ts.tv_nsec = static_cast<long>((ms - static_cast<double>(ts.tv_sec) * 1000) * 1e6);
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
-}
-
-// Nearest-rank percentile; p in (0, 1].
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
-    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-    f.close();
-    return f.good() && chmod(path.c_str(), mode) == 0;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 bool IsExecutable(const std::string& path)
 {
@@ -231,81 +186,6 @@ private:
     Display* m_dpy;
 };
 
-// Watches the markers' folder for files closed after writing.
-class MarkerWatch {
-public:
-    explicit MarkerWatch(const std::string& dir)
-        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (m_fd >= 0 && inotify_add_watch(m_fd, dir.c_str(), IN_CLOSE_WRITE) < 0) {
-            close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~MarkerWatch()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    MarkerWatch(const MarkerWatch&) = delete;
-    MarkerWatch& operator=(const MarkerWatch&) = delete;
-    bool ok() const { return m_fd >= 0; }
-
-    // Forgets what has come so far; returns how many markers that was.
-    int drain()
-    {
-        int n = 0;
-        while (auto name = next(0))
-            n += !name->empty();
-        return n;
-    }
-
-    // Waits until `name` is written; the moment it was seen, or nothing after
-    // `timeoutMs`.  Other markers seen meanwhile are counted in `strays`.
-    std::optional<double> wait(const std::string& name, double timeoutMs, int& strays)
-    {
-        const double end = NowMs() + timeoutMs;
-        for (;;) {
-            const double left = end - NowMs();
-            if (left <= 0)
-                return std::nullopt;
-            auto got = next(static_cast<int>(left) + 1);
-            if (!got)
-                continue;
-            if (*got == name)
-                return NowMs();
-            if (!got->empty())
-                ++strays;
-        }
-    }
-
-private:
-    // The next event's file name ("" for a read that gave none yet), or
-    // nothing when none came within `timeoutMs`.
-    std::optional<std::string> next(int timeoutMs)
-    {
-        if (m_pos >= m_len) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (poll(&p, 1, timeoutMs) <= 0)
-                return std::nullopt;
-            const ssize_t n = read(m_fd, m_buf, sizeof m_buf);
-            if (n <= 0)
-                return std::string();
-            m_len = static_cast<std::size_t>(n);
-            m_pos = 0;
-        }
-        inotify_event ev{};
-        std::memcpy(&ev, m_buf + m_pos, sizeof ev);
-        const char* name = m_buf + m_pos + sizeof(inotify_event);
-        m_pos += sizeof(inotify_event) + ev.len;
-        return ev.len ? std::string(name) : std::string();
-    }
-
-    int m_fd;
-    alignas(inotify_event) char m_buf[4096];
-    std::size_t m_len = 0;
-    std::size_t m_pos = 0;
-};
 
 // --- the programs under test -----------------------------------------------------
 
@@ -333,24 +213,8 @@ struct Paths {
 // Fifty lines, Windows-1251, CR LF.
 std::string PlivonaConfig(const Paths& p)
 {
-    const std::string none = "\xCD\xE5\xF2"; // "Нет" in Windows-1251
-    std::vector<std::string> lines(50, none);
-    lines[0] = "Config*Plvn_V1.0*->Start";
-    for (int i : {11, 12, 13, 14, 15, 28, 29, 30, 31, 32, 33})
-        lines[static_cast<std::size_t>(i)].clear();
-    for (int i = 44; i <= 48; ++i)
-        lines[static_cast<std::size_t>(i)] = "FALSE";
-    lines[49] = "End_Config";
-    lines[1] = "Alt+Ctrl";
-    lines[2] = "B";
-    lines[3] = "Alt+Ctrl";
-    lines[4] = "C";
-    lines[11] = p.marker;
-    lines[12] = p.script;
-    std::string text;
-    for (const std::string& l : lines)
-        text += l + "\r\n";
-    return text;
+    return bench::PlivonaConfig(
+        {{1, "Alt+Ctrl"}, {2, "B"}, {3, "Alt+Ctrl"}, {4, "C"}, {11, p.marker}, {12, p.script}});
 }
 
 std::string Target(const Paths& p, int target)

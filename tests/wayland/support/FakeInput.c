@@ -50,10 +50,14 @@ struct FakeInput* fake_input_open(void) {
   return input;
 }
 
-static void key(struct FakeInput* input, unsigned code, unsigned pressed) {
-  const struct timespec pause = {0, 10 * 1000 * 1000};
+void fake_input_key(struct FakeInput* input, unsigned code, unsigned pressed) {
   org_kde_kwin_fake_input_keyboard_key(input->fake, code, pressed);
   wl_display_roundtrip(input->display);
+}
+
+static void key(struct FakeInput* input, unsigned code, unsigned pressed) {
+  const struct timespec pause = {0, 10 * 1000 * 1000};
+  fake_input_key(input, code, pressed);
   nanosleep(&pause, NULL);
 }
 

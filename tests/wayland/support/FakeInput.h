@@ -11,6 +11,8 @@ struct FakeInput;
 
 /* Connects to the session's compositor; NULL when it offers no fake input. */
 struct FakeInput* fake_input_open(void);
+/* One key goes down (`pressed` 1) or up (0); delivered on return. */
+void fake_input_key(struct FakeInput* input, unsigned code, unsigned pressed);
 /* Presses the evdev key codes in order and releases them in reverse, each
  * event delivered before the next. */
 void fake_input_combination(struct FakeInput* input, const unsigned* codes, int count);
