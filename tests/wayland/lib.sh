@@ -96,12 +96,13 @@ focus_window_active() {
   [ "$(grep -E '^(in)?active$' "$focus_log" | tail -n1)" = active ]
 }
 
-# Brings the editor of the program (on XWayland) back from the taskbar, as
-# there is no tray here; $form1 is its window.
+# Brings the editor of the program (on XWayland) back from the taskbar, where
+# it waits as there is no tray here; $form1 is its window.
 show_editor() {
   wait_started 1
   wait_no_window '^Form2$' 10 || fail "the splash stayed"
   form1=$(xdotool search --name '^  Plivona V1\.1' | head -n1)
+  wait_state "$form1" Iconic || fail "with no tray the editor is $(wm_state "$form1"), not on the taskbar"
   xdotool windowactivate "$form1" 2>/dev/null
   wait_state "$form1" Normal || fail "the editor did not come back from the taskbar"
   sleep 0.5
