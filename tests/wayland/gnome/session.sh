@@ -40,7 +40,7 @@ exec dbus-run-session -- bash -c '
     gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
       --method org.freedesktop.DBus.Properties.$1 org.gnome.Shell OverviewActive ${2:-} 2>/dev/null
   }
-  for _ in $(seq 1 100); do shell Get | grep -q true && break; sleep 0.1; done
+  for _ in $(seq 1 200); do shell Get | grep -q true && break; sleep 0.1; done
   for _ in $(seq 1 100); do
     shell Set "<false>" >/dev/null
     shell Get | grep -q false && break

@@ -40,6 +40,11 @@ fires() {
   return 1
 }
 
+overview() {
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>&1
+}
+
 new_work_folder
 # The portal asks the shell to take the keys (GrabAccelerators) and to give
 # them back (UngrabAccelerators).
@@ -68,7 +73,8 @@ for platform in wayland xcb; do
   rm -f marker
   released=$(calls UngrabAccelerators)
   QT_QPA_PLATFORM=$platform start_program "$bin"
-  fires $ctrl_alt_k marker || fail "($platform) Ctrl+Alt+K did not start its program: $(cat out.log)"
+  fires $ctrl_alt_k marker ||
+    fail "($platform) Ctrl+Alt+K did not start its program (the shell's overview, where no shortcut fires: $(overview)): $(cat out.log)"
   [ "$(calls UngrabAccelerators)" = "$released" ] || fail "($platform) the program gave its keys back while running"
   kill "$pid"; wait_exit "$pid" 10 || fail "($platform) the program did not end"
   wait_calls UngrabAccelerators $((released + 1)) || fail "($platform) GNOME still holds the keys of the ended program"
