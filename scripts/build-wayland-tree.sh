@@ -37,7 +37,11 @@ esac
 key=$(printf '%s\n' "$suite" "${packages[@]}" | sha256sum | cut -c1-12)
 tree="$cache/debian-$suite-$desktop-$key"
 
-if [ "${1:-}" = "--print" ]; then echo "$tree"; exit 0; fi
+case "${1:-}" in
+  "") ;;
+  --print) echo "$tree"; exit 0 ;;
+  *) echo "usage: $0 [kde|gnome] [--print]" >&2; exit 2 ;;
+esac
 if [ -f "$tree/.complete" ]; then echo "$tree"; exit 0; fi
 [ "$(id -u)" -eq 0 ] || { echo "building the Wayland tree needs root" >&2; exit 1; }
 
