@@ -20,8 +20,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 approve() {
   gsettings set org.gnome.settings-daemon.global-shortcuts applications "['org.example.plivona']"
   gsettings set org.gnome.settings-daemon.global-shortcuts.application:/org/gnome/settings-daemon/global-shortcuts/org.example.plivona/ \
-    shortcuts "[('hotkey-15-CTRL+ALT+K', {'shortcuts': <['$1']>, 'description': <'Запуск программ, индекс 1'>}),
-      ('hotkey-319-CTRL+ALT+SHIFT+Return', {'shortcuts': <['<Shift><Control><Alt>Return']>, 'description': <'Информация'>})]"
+    shortcuts "[('hotkey-CTRL+ALT+K', {'shortcuts': <['$1']>, 'description': <'Запуск программ, индекс 1'>}),
+      ('hotkey-CTRL+ALT+SHIFT+Return', {'shortcuts': <['<Shift><Control><Alt>Return']>, 'description': <'Информация'>})]"
 }
 
 # Evdev key codes.
