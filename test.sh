@@ -21,6 +21,13 @@ if [ "${PLIVONA_WAYLAND:-1}" != 0 ]; then
   echo "== Debian 13 tree with a Wayland desktop"
   wayland=(-DPLIVONA_WAYLAND_TREE="$(bash scripts/build-wayland-tree.sh)")
 fi
+# PLIVONA_WAYLAND_GNOME=1 adds a GNOME 48 session of a second tree (about
+# 3-5 minutes and 1.4 GB more); off by default.
+wayland+=(-DPLIVONA_WAYLAND_GNOME_TREE=)
+if [ "${PLIVONA_WAYLAND:-1}" != 0 ] && [ "${PLIVONA_WAYLAND_GNOME:-0}" = 1 ]; then
+  echo "== Debian 13 tree with GNOME"
+  wayland+=(-DPLIVONA_WAYLAND_GNOME_TREE="$(bash scripts/build-wayland-tree.sh gnome)")
+fi
 
 echo "== plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIVONA_BENCH=OFF "${wayland[@]}" >/dev/null

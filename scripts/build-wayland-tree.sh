@@ -1,30 +1,47 @@
 #!/usr/bin/env bash
-# Makes a Debian 13 tree with a Wayland desktop (KDE's KWin with XWayland, the
-# desktop portal and its KDE backend, Qt's Wayland plugin), once per machine,
-# into a cache folder keyed by its package list.  The host is not changed:
-# the tree is a folder, entered later in private namespaces
-# (tests/wayland/session.sh).  Later runs find the finished tree and only
-# print its path.
+# Makes a Debian 13 tree with a Wayland desktop, once per machine, into a
+# cache folder keyed by the desktop's package list: KDE (KWin with XWayland,
+# the desktop portal and its KDE backend, Qt's Wayland plugin) or GNOME 48
+# (gnome-shell, that is Mutter, with XWayland, the portal and its GNOME
+# backend, Qt's Wayland plugin).  The host is not changed: the tree is a
+# folder, entered later in private namespaces (tests/wayland/session.sh,
+# tests/wayland/gnome/session.sh).  Later runs find the finished tree and
+# only print its path.
 #
-#   scripts/build-wayland-tree.sh            build (or reuse), print the tree
-#   scripts/build-wayland-tree.sh --print    print the folder the list maps to
+#   scripts/build-wayland-tree.sh [kde|gnome]            build (or reuse), print the tree
+#   scripts/build-wayland-tree.sh [kde|gnome] --print    print the folder the list maps to
 #
 # Environment: PLIVONA_CACHE (default ~/.cache/plivona).  Needs root.
 set -euo pipefail
 
 cache=${PLIVONA_CACHE:-$HOME/.cache/plivona}
 suite=trixie
-packages=(
-  kwin-wayland xwayland dbus dbus-x11
-  xdg-desktop-portal xdg-desktop-portal-kde
-  qt6-wayland libqt6dbus6 libqt6widgets6 libqt6gui6 qt6-qpa-plugins
-  libxcb1 libxcb-xkb1 libx11-6 libxtst6 libxss1 libwayland-client0
-  fonts-dejavu-core x11-utils xdotool procps
-)
+desktop=kde
+case "${1:-}" in kde|gnome) desktop=$1; shift ;; esac
+case $desktop in
+  kde) packages=(
+    kwin-wayland xwayland dbus dbus-x11
+    xdg-desktop-portal xdg-desktop-portal-kde
+    qt6-wayland libqt6dbus6 libqt6widgets6 libqt6gui6 qt6-qpa-plugins
+    libxcb1 libxcb-xkb1 libx11-6 libxtst6 libxss1 libwayland-client0
+    fonts-dejavu-core x11-utils xdotool procps
+  ) ;;
+  gnome) packages=(
+    gnome-shell xwayland dbus libglib2.0-bin python3-gi
+    xdg-desktop-portal xdg-desktop-portal-gnome
+    qt6-wayland libqt6dbus6 libqt6widgets6 libqt6gui6 qt6-qpa-plugins
+    libxcb1 libxcb-xkb1 libxcb-cursor0 libx11-6 libxtst6 libxss1 libwayland-client0
+    fonts-dejavu-core procps
+  ) ;;
+esac
 key=$(printf '%s\n' "$suite" "${packages[@]}" | sha256sum | cut -c1-12)
-tree="$cache/debian-$suite-kde-$key"
+tree="$cache/debian-$suite-$desktop-$key"
 
-if [ "${1:-}" = "--print" ]; then echo "$tree"; exit 0; fi
+case "${1:-}" in
+  "") ;;
+  --print) echo "$tree"; exit 0 ;;
+  *) echo "usage: $0 [kde|gnome] [--print]" >&2; exit 2 ;;
+esac
 if [ -f "$tree/.complete" ]; then echo "$tree"; exit 0; fi
 [ "$(id -u)" -eq 0 ] || { echo "building the Wayland tree needs root" >&2; exit 1; }
 
@@ -43,7 +60,7 @@ mirror=${mirror:-http://deb.debian.org/debian}
 
 start=$(date +%s)
 rm -rf "$tree"
-echo "Debian 13 tree: debootstrap $suite from $mirror" >&2
+echo "Debian 13 tree ($desktop): debootstrap $suite from $mirror" >&2
 debootstrap --variant=minbase "$suite" "$tree" "$mirror" >&2
 cat >"$tree/usr/sbin/policy-rc.d" <<'EOF'
 #!/bin/sh
@@ -59,5 +76,5 @@ chroot "$tree" apt-get clean
 umount -l "$tree/proc"
 trap - EXIT
 touch "$tree/.complete"
-echo "Debian 13 tree ready in $(( $(date +%s) - start )) s: $(du -sh "$tree" | cut -f1)" >&2
+echo "Debian 13 tree ($desktop) ready in $(( $(date +%s) - start )) s: $(du -sh "$tree" | cut -f1)" >&2
 echo "$tree"

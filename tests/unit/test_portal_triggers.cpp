@@ -119,6 +119,16 @@ TEST(SameTrigger, TheDesktopsSpellingOfTheTriggerAskedFor)
         {"CTRL+K", "Ctrl+Alt+K", false},     // a modifier more
         {"CTRL+F1", "Ctrl+F11", false},
         {"CTRL+ALT+K", "Ctrl+Alt+K+", false},
+        // GNOME: a word of the user's language, then a GTK accelerator.
+        {"CTRL+ALT+K", "Press <Control><Alt>k", true},
+        {"CTRL+ALT+SHIFT+Return", "Нажмите <Shift><Control><Alt>Return", true},
+        {"CTRL+ALT+K", "Press <Primary><Alt>k", true},
+        {"F5", "Press F5", true},
+        {"CTRL+ALT+K", "Press <Control><Alt>j", false}, // changed in the approval
+        {"CTRL+ALT+K", "Press <Control>k", false},
+        {"CTRL+ALT+K", "Press <Control><Alt>", false},
+        {"CTRL+ALT+K", "Press <Control<Alt>k", false},
+        {"F5", "Press", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SameTrigger(c.requested, c.described), c.same) << c.requested << " / " << c.described;

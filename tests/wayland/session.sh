@@ -6,6 +6,8 @@
 # kwin_wayland on a virtual output with XWayland, the desktop portal and its
 # KDE backend.  The command runs with WAYLAND_DISPLAY, DISPLAY and
 # DBUS_SESSION_BUS_ADDRESS set; its exit status is this script's.
+# PLIVONA_WAYLAND_DESKTOP names a script that starts another desktop in
+# place of KDE's (tests/wayland/gnome/session.sh).
 #
 #   tests/wayland/session.sh TREE COMMAND...
 set -euo pipefail
@@ -34,7 +36,7 @@ for extra in ${PLIVONA_WAYLAND_BIND:-}; do
 done
 
 exec chroot "$tree" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/root LANG=C.UTF-8 \
-  TERM=dumb PLIVONA_SOURCE="$here" bash -c '
+  TERM=dumb PLIVONA_SOURCE="$here" PLIVONA_WAYLAND_DESKTOP="${PLIVONA_WAYLAND_DESKTOP:-}" bash -c '
 set -u
 export XDG_RUNTIME_DIR=/run/user/0
 mkdir -p -m 700 $XDG_RUNTIME_DIR
@@ -45,6 +47,7 @@ export XDG_DATA_HOME=/tmp/data-home
 mkdir -p $XDG_DATA_HOME/applications
 sed "s|^Exec=plivona-launch|Exec=$PLIVONA_SOURCE/packaging/plivona-launch|" \
   "$PLIVONA_SOURCE/packaging/org.example.plivona.desktop" >$XDG_DATA_HOME/applications/org.example.plivona.desktop
+[ -z "$PLIVONA_WAYLAND_DESKTOP" ] || exec bash "$PLIVONA_WAYLAND_DESKTOP" "$@"
 # A Russian user: two keyboard layouts.
 mkdir -p /root/.config
 printf "[Layout]\nLayoutList=us,ru\nUse=true\n" >/root/.config/kxkbrc

@@ -239,7 +239,7 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
     }
     std::map<int, Held> bound;
     if (answered)
-        bound = boundTriggers(set);
+        bound = boundTriggers(set, answer->response == 2 ? answer->results : QVariantMap());
     if (bound.size() != set.size())
         closeHeld();
     return bound;
@@ -264,8 +264,12 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindAll(const std::map<int
 // desktop's approval is another.  That session stays open as long as the
 // set is held: KDE withdraws every shortcut of the application when any of
 // its sessions closes.  (KDE tells every session of the application about
-// a press; the program answers the bound session's notice only.)
-std::map<int, PortalShortcuts::Held> PortalShortcuts::boundTriggers(const std::map<int, Held>& set)
+// a press; the program answers the bound session's notice only.)  GNOME
+// lists a session only its own shortcuts, so there the list is empty; its
+// answer to the bind (2, with the shortcuts: `bindAnswer`) names the
+// trigger it gave each one, the user's choice in its approval dialog.
+std::map<int, PortalShortcuts::Held> PortalShortcuts::boundTriggers(const std::map<int, Held>& set,
+                                                                   const QVariantMap& bindAnswer)
 {
     const auto checker = createSession();
     if (!checker)
@@ -278,7 +282,9 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::boundTriggers(const std::m
                              {QVariant::fromValue(QDBusObjectPath(m_checker)), options}, token);
     if (!answer || answer->response != 0)
         return {};
-    const PortalShortcutList listed = ShortcutsOf(answer->results);
+    PortalShortcutList listed = ShortcutsOf(answer->results);
+    if (listed.isEmpty())
+        listed = ShortcutsOf(bindAnswer);
     std::map<int, Held> bound;
     for (const auto& [id, held] : set) {
         const QString wanted = Q(PortalShortcutId(held.trigger.toStdString()));

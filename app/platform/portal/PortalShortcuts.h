@@ -6,7 +6,8 @@
 // new one binds the new set.  A shortcut counts as held only when the desktop
 // bound the trigger asked for: the answer must name every shortcut, and a
 // second session's list must show a trigger for each (KDE shows an empty one
-// for a trigger it refused).  Calls wait for the portal's answer in a local
+// for a trigger it refused; GNOME shows none there, and its answer to the
+// bind names the triggers instead).  Calls wait for the portal's answer in a local
 // event loop, so a registration pass stays one call.
 #pragma once
 
@@ -75,7 +76,7 @@ private:
     void closeHeld();
     std::map<int, Held> bindSet(const std::map<int, Held>& set);
     std::map<int, Held> bindAll(const std::map<int, Held>& set);
-    std::map<int, Held> boundTriggers(const std::map<int, Held>& set);
+    std::map<int, Held> boundTriggers(const std::map<int, Held>& set, const QVariantMap& bindAnswer);
     void rebindRest();
     QString newToken();
 

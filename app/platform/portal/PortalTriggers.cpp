@@ -80,8 +80,8 @@ namespace {
 std::optional<std::vector<std::string>> TriggerParts(std::string_view text)
 {
     static constexpr std::pair<std::string_view, std::string_view> kSameKey[] = {
-        {"CONTROL", "CTRL"}, {"CONTROL_L", "CTRL"}, {"ALT_L", "ALT"}, {"SHIFT_L", "SHIFT"},
-        {"ESC", "ESCAPE"},   {"ENTER", "RETURN"},
+        {"CONTROL", "CTRL"}, {"CONTROL_L", "CTRL"}, {"PRIMARY", "CTRL"}, {"ALT_L", "ALT"},
+        {"SHIFT_L", "SHIFT"}, {"ESC", "ESCAPE"},     {"ENTER", "RETURN"},
     };
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -106,13 +106,44 @@ std::optional<std::vector<std::string>> TriggerParts(std::string_view text)
     return parts;
 }
 
+// A GTK accelerator ("<Control><Alt>k") in the form above ("Control+Alt+k");
+// other text as it is.
+std::string FromAccelerator(std::string_view word)
+{
+    std::string text;
+    while (!word.empty() && word.front() == '<') {
+        const std::size_t close = word.find('>');
+        if (close == std::string_view::npos)
+            return {};
+        text += std::string(word.substr(1, close - 1)) + "+";
+        word.remove_prefix(close + 1);
+    }
+    return text + std::string(word);
+}
+
 } // namespace
 
 bool SameTrigger(std::string_view requested, std::string_view described)
 {
     const auto a = TriggerParts(requested);
-    const auto b = TriggerParts(described);
-    return a && b && *a == *b;
+    if (!a)
+        return false;
+    // KDE describes a trigger as "Ctrl+Alt+K"; GNOME puts a word of the
+    // user's language before a GTK accelerator ("Press <Control><Alt>k",
+    // "Нажмите F5"), so each word is tried.
+    std::size_t start = 0;
+    while (start < described.size()) {
+        std::size_t end = described.find(' ', start);
+        if (end == std::string_view::npos)
+            end = described.size();
+        if (end > start) {
+            const auto b = TriggerParts(FromAccelerator(described.substr(start, end - start)));
+            if (b && *a == *b)
+                return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 std::string PortalDescription(int hotkeyId)

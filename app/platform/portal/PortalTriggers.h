@@ -24,10 +24,12 @@ std::optional<std::string> PortalTrigger(unsigned modifiers, int vk);
 std::string PortalShortcutId(std::string_view trigger);
 std::optional<std::string> TriggerOfShortcut(std::string_view shortcutId);
 
-// Whether the desktop's description of a bound shortcut ("Ctrl+Alt+K",
-// "Ctrl+Alt+Shift+Return", "Esc") names the trigger asked for: the same
-// modifiers in any order and the same key, whatever the letter case and
-// the key's spelling.  An empty description (a refused trigger) names none.
+// Whether the desktop's description of a bound shortcut names the trigger
+// asked for: KDE's "Ctrl+Alt+K", "Ctrl+Alt+Shift+Return", "Esc", or GNOME's
+// word and GTK accelerator "Press <Control><Alt>k" (the word translated).
+// The same modifiers in any order and the same key, whatever the letter
+// case and the key's spelling.  An empty description (a refused trigger)
+// names none.
 bool SameTrigger(std::string_view requested, std::string_view described);
 
 // What the desktop's settings show for the hotkey: its page of the editor
