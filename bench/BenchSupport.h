@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <poll.h>
@@ -68,6 +70,34 @@ inline std::string ReadFile(const std::string& path)
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// Starts `argv` in `dir` (unless empty) with PLIVONA_BENCH_MARKER set and
+// the `env` pairs; output goes to `log`.
+inline pid_t Start(const std::vector<std::string>& argv, const std::string& dir,
+                   const std::string& marker, const std::string& log,
+                   const std::vector<std::pair<const char*, const char*>>& env = {})
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (!dir.empty() && chdir(dir.c_str()) != 0)
+        _exit(126);
+    setenv("PLIVONA_BENCH_MARKER", marker.c_str(), 1);
+    for (const auto& [name, value] : env)
+        setenv(name, value, 1);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (out >= 0) {
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        close(out);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
 }
 
 // Config.pv for plivona: `set` gives (line index, text) pairs over the empty

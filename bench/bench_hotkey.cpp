@@ -101,31 +101,6 @@ std::string LoadAverage()
 
 // --- processes -----------------------------------------------------------------------
 
-// Starts `argv` in `dir` with PLIVONA_BENCH_MARKER set; output goes to `log`.
-pid_t Start(const std::vector<std::string>& argv, const std::string& dir,
-            const std::string& marker, const std::string& log)
-{
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    if (!dir.empty() && chdir(dir.c_str()) != 0)
-        _exit(126);
-    setenv("PLIVONA_BENCH_MARKER", marker.c_str(), 1);
-    setenv("SHELL", "/bin/sh", 1); // sxhkd runs its commands with $SHELL -c
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (out >= 0) {
-        dup2(out, STDOUT_FILENO);
-        dup2(out, STDERR_FILENO);
-        close(out);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-}
-
 bool Running(pid_t pid)
 {
     return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
@@ -250,8 +225,9 @@ Running4 StartAll(const Paths& p)
             cfg += std::string("ctrl + alt + ") + kKeyNames[kSxhkd][t] + "\n    '" + Target(p, t)
                    + "'\n";
         WriteFile(p.tmp + "/sxhkdrc", cfg);
-        r.pid[kSxhkd] = Start({p.sxhkd, "-c", p.tmp + "/sxhkdrc"}, p.tmp,
-                              MarkerPath(p, kSxhkd), Log(p, kSxhkd));
+        // sxhkd runs its commands with $SHELL -c.
+        r.pid[kSxhkd] = Start({p.sxhkd, "-c", p.tmp + "/sxhkdrc"}, p.tmp, MarkerPath(p, kSxhkd),
+                              Log(p, kSxhkd), {{"SHELL", "/bin/sh"}});
     }
     if (!p.xbindkeys.empty()) {
         std::string cfg;

@@ -26,26 +26,6 @@ using namespace bench;
 
 constexpr unsigned kCtrl = 29, kAlt = 56, kKeyB = 48, kKeyH = 35;
 
-pid_t Start(const std::vector<std::string>& argv, const std::string& marker, const std::string& log,
-            const char* platform)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("PLIVONA_BENCH_MARKER", marker.c_str(), 1);
-        if (platform)
-            setenv("QT_QPA_PLATFORM", platform, 1);
-        if (!freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr))
-            _exit(127);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
 struct Program {
     const char* name = "";
     unsigned key = 0;
@@ -100,9 +80,10 @@ int main(int argc, char** argv)
     programs[1].name = "floor (portal client, fork+exec)";
     programs[1].key = kKeyH;
     programs[1].marker = "floor";
-    programs[0].pid = Start({plivona}, markers + "/plivona", work + "/plivona.log", "wayland");
-    programs[1].pid = Start({peer, "org.example.PortalFloor", "CTRL+ALT+H", marker}, markers + "/floor",
-                            work + "/floor.log", nullptr);
+    programs[0].pid = Start({plivona}, "", markers + "/plivona", work + "/plivona.log",
+                            {{"QT_QPA_PLATFORM", "wayland"}});
+    programs[1].pid = Start({peer, "org.example.PortalFloor", "CTRL+ALT+H", marker}, "", markers + "/floor",
+                            work + "/floor.log");
     FakeInput* input = fake_input_open();
     MarkerWatch watch(markers);
     if (!input || !watch.ok()) {

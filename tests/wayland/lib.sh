@@ -118,3 +118,16 @@ click_and_close_box() {
   press $RETURN
   wait_no_window '^  Plivona$' 10 || fail "the box did not close"
 }
+
+# Presses "Прописать кнопки" in the editor ($form1, shown) for a pass that
+# fails: error.pvo is written and Config.pv is not.  $report is error.pvo's
+# text.
+apply_failing() {
+  local inode
+  inode=$(stat -c %i Config.pv)
+  # "Прописать кнопки" stands on the bottom panel at (22, 299), 163 x 33.
+  click_and_close_box 100 315
+  [ -f error.pvo ] || fail "the failed pass wrote no error.pvo"
+  [ "$(stat -c %i Config.pv)" = "$inode" ] || fail "the failed pass wrote Config.pv"
+  report=$(iconv -f CP1251 -t UTF-8 error.pvo | tr -d '\r')
+}

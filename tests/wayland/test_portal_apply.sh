@@ -32,16 +32,12 @@ grep -q '^activated' peer.log || fail "the other program's Ctrl+Alt+K did not fi
 write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
 QT_QPA_PLATFORM=xcb start_program "$bin"
 show_editor
-inode=$(stat -c %i Config.pv)
-click_and_close_box 100 315
-[ -f error.pvo ] || fail "the failed pass wrote no error.pvo"
-report=$(iconv -f CP1251 -t UTF-8 error.pvo | tr -d '\r')
+apply_failing
 # Launch 1 (the first row of the first section) is refused, open 1 was
 # accepted before the pass was withdrawn as a whole.
 echo "$report" | grep -qE '^\s*1\s*\|  Alt\+Ctrl\+K  \|  Глюк !!!$' || fail "error.pvo does not mark launch 1: $report"
 echo "$report" | grep -qE '^\s*1\s*\|  Нет\+F5  \|  Впоряде$' || fail "error.pvo marks open 1 as well: $report"
 [ "$(echo "$report" | grep -c 'Глюк !!!$')" = 1 ] || fail "error.pvo marks more than launch 1: $report"
-[ "$(stat -c %i Config.pv)" = "$inode" ] || fail "the failed pass wrote Config.pv"
 refocus
 fires marker $KEY_F5 && fail "F5 stayed bound after the failed pass"
 lines=$(grep -c '^activated' peer.log)

@@ -27,15 +27,11 @@ start_focus_window
 write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
 QT_QPA_PLATFORM=xcb start_program "$bin"
 show_editor
-inode=$(stat -c %i Config.pv)
-click_and_close_box 100 315
-[ -f error.pvo ] || fail "the refused pass wrote no error.pvo"
-report=$(iconv -f CP1251 -t UTF-8 error.pvo | tr -d '\r')
+apply_failing
 [ "$(echo "$report" | wc -l)" = 31 ] || fail "error.pvo is not in its usual layout: $report"
 echo "$report" | grep -qE '^\s*1\s*\|  Alt\+Ctrl\+K  \|  Глюк !!!$' || fail "error.pvo does not refuse launch 1: $report"
 echo "$report" | grep -qE '^\s*1\s*\|  Нет\+F5  \|  Глюк !!!$' || fail "error.pvo does not refuse open 1: $report"
 echo "$report" | grep -qx 'Итог->Кнопки не прописаны !!!' || fail "error.pvo does not end as a failure: $report"
-[ "$(stat -c %i Config.pv)" = "$inode" ] || fail "the refused pass wrote Config.pv"
 refocus
 fires marker $CTRL $ALT $KEY_K && fail "Ctrl+Alt+K fired without a global shortcuts service"
 fires marker $KEY_F5 && fail "F5 fired without a global shortcuts service"
