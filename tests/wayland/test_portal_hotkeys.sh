@@ -4,7 +4,8 @@
 # session's keyboard while a Wayland window of another program has the focus:
 # - with Qt on its Wayland plugin and on XWayland, the start-up pass binds
 #   the combinations under the program's application id, and a press runs
-#   its binding once; the information hotkey shows its box;
+#   its binding once; the information hotkey shows its box, and a press
+#   while it is open is dropped;
 # - the shortcuts end with the program, and a combination moved to another
 #   binding fires that binding when the program runs again;
 # - the keyboard-layout switch and "Свернуть все" reach KWin;
@@ -43,6 +44,9 @@ for platform in wayland xcb; do
     # The information hotkey shows its box (an X11 window, seen on XWayland).
     press $CTRL $ALT $SHIFT $RETURN
     info=$(wait_window '^Plivona \(информация\)$' 10) || fail "the information hotkey showed no box"
+    # A press while one of the program's boxes is open is dropped.
+    n=$(lines_after_press marker $CTRL $ALT $KEY_K)
+    [ "$n" = 0 ] || fail "Ctrl+Alt+K started its program while the information box was open"
     click_at "$info" 20 20
     press $RETURN
     wait_no_window '^Plivona \(информация\)$' 10 || fail "the information box did not close"
