@@ -14,17 +14,17 @@ bash scripts/check-windows-build.sh
 
 # The Wayland tests run the plain build's program in a KDE Plasma Wayland
 # session of a Debian 13 tree (built once per machine into ~/.cache/plivona,
-# about 5 minutes and 850 MB; the host is not changed).  PLIVONA_WAYLAND=0
+# about 2-5 minutes and 850 MB; the host is not changed).  PLIVONA_WAYLAND=0
 # leaves them out of a quick local run.
 wayland=(-DPLIVONA_WAYLAND_TREE=)
 if [ "${PLIVONA_WAYLAND:-1}" != 0 ]; then
   echo "== Debian 13 tree with a Wayland desktop"
   wayland=(-DPLIVONA_WAYLAND_TREE="$(bash scripts/build-wayland-tree.sh)")
 fi
-# PLIVONA_WAYLAND_GNOME=1 adds a GNOME 48 session of a second tree (about
-# 3-5 minutes and 1.4 GB more); off by default.
+# A GNOME 48 session of a second tree as well (about 3-5 minutes and 1.4 GB
+# more, once); PLIVONA_WAYLAND_GNOME=0 leaves only it out.
 wayland+=(-DPLIVONA_WAYLAND_GNOME_TREE=)
-if [ "${PLIVONA_WAYLAND:-1}" != 0 ] && [ "${PLIVONA_WAYLAND_GNOME:-0}" = 1 ]; then
+if [ "${PLIVONA_WAYLAND:-1}" != 0 ] && [ "${PLIVONA_WAYLAND_GNOME:-1}" != 0 ]; then
   echo "== Debian 13 tree with GNOME"
   wayland+=(-DPLIVONA_WAYLAND_GNOME_TREE="$(bash scripts/build-wayland-tree.sh gnome)")
 fi
