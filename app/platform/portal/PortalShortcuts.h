@@ -5,10 +5,12 @@
 // change the set the session is closed (which withdraws its shortcuts) and a
 // new one binds the new set.  A shortcut counts as held only when the desktop
 // bound the trigger asked for: the answer must name every shortcut, and a
-// second session's list must show a trigger for each (KDE shows an empty one
-// for a trigger it refused; GNOME shows none there, and its answer to the
-// bind names the triggers instead).  Calls wait for the portal's answer in a local
-// event loop, so a registration pass stays one call.
+// second session's list must show that trigger for it (KDE shows an empty
+// one for a trigger it refused; GNOME shows none there, and its answer to
+// the bind names the triggers instead).  The shortcuts the desktop refused
+// are refused one by one, and the rest is bound again alone.  Calls wait for
+// the portal's answer in a local event loop, so a registration pass stays
+// one call.
 #pragma once
 
 #include "app/platform/Services.h"
