@@ -21,12 +21,19 @@ if [ "${PLIVONA_WAYLAND:-1}" != 0 ]; then
   echo "== Debian 13 tree with a Wayland desktop"
   wayland=(-DPLIVONA_WAYLAND_TREE="$(bash scripts/build-wayland-tree.sh)")
 fi
-# A GNOME 48 session of a second tree as well (about 3-5 minutes and 1.4 GB
-# more, once); PLIVONA_WAYLAND_GNOME=0 leaves only it out.
+# A GNOME 48 session of a second tree as well, where that tree is already
+# built on this machine (building it costs 3-5 minutes and 1.4 GB more, which
+# a fresh machine's run leaves out to stay well inside its time):
+# PLIVONA_WAYLAND_GNOME=1 builds it when missing, =0 leaves the session out.
 wayland+=(-DPLIVONA_WAYLAND_GNOME_TREE=)
-if [ "${PLIVONA_WAYLAND:-1}" != 0 ] && [ "${PLIVONA_WAYLAND_GNOME:-1}" != 0 ]; then
-  echo "== Debian 13 tree with GNOME"
-  wayland+=(-DPLIVONA_WAYLAND_GNOME_TREE="$(bash scripts/build-wayland-tree.sh gnome)")
+if [ "${PLIVONA_WAYLAND:-1}" != 0 ] && [ "${PLIVONA_WAYLAND_GNOME:-auto}" != 0 ]; then
+  gnome=$(bash scripts/build-wayland-tree.sh gnome --print)
+  if [ -f "$gnome/.complete" ] || [ "${PLIVONA_WAYLAND_GNOME:-auto}" = 1 ]; then
+    echo "== Debian 13 tree with GNOME"
+    wayland+=(-DPLIVONA_WAYLAND_GNOME_TREE="$(bash scripts/build-wayland-tree.sh gnome)")
+  else
+    echo "== no GNOME tree on this machine: the GNOME session is left out (PLIVONA_WAYLAND_GNOME=1 builds it)"
+  fi
 fi
 
 echo "== plain build"
@@ -43,7 +50,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-asan && ctest -j"$jobs" --timeout 600)
 
 # The Windows build: a static Qt for Windows (built once per machine into
-# ~/.cache/plivona, about 30 minutes with two cores), plivona.exe, its zip
+# ~/.cache/plivona, about 40 minutes with two cores), plivona.exe, its zip
 # and installer, cross-built with mingw-w64 and tested under Wine.
 # PLIVONA_WINDOWS=0 leaves it out of a quick local run.
 if [ "${PLIVONA_WINDOWS:-1}" != 0 ]; then
