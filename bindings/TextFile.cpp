@@ -116,6 +116,24 @@ private:
     std::string m_bytes;
 };
 
+#ifdef _WIN32
+// A file name of the program's own (UTF-8) as Windows names files; empty when
+// it is no valid UTF-8.
+std::wstring WideName(const std::string& path)
+{
+    if (path.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
+                                      static_cast<int>(path.size()), nullptr, 0);
+    if (n <= 0)
+        return {};
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
+                        wide.data(), n);
+    return wide;
+}
+#endif
+
 #ifndef _WIN32
 // The folder part of `path` with its slash ("" for a bare name).
 std::string FolderOf(const std::string& path)
@@ -293,24 +311,35 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
 bool WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
 #ifdef _WIN32
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (!MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        std::remove(tmp.c_str());
+    // The new text goes to a temporary file beside the file, reaches the disk
+    // (FlushFileBuffers) and only then replaces the file: after a power loss
+    // the file holds either its old text or the whole new one, never an
+    // empty one.
+    const std::wstring file = WideName(path);
+    const std::wstring tmp = file + L".tmp";
+    if (file.empty())
         return false;
+    const HANDLE handle = CreateFileW(tmp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        DWORD written = 0;
+        ok = WriteFile(handle, bytes.data() + done, chunk, &written, nullptr) && written > 0;
+        done += written;
     }
-    return true;
+    if (ok)
+        ok = FlushFileBuffers(handle) != 0;
+    if (!CloseHandle(handle))
+        ok = false;
+    if (ok)
+        ok = MoveFileExW(tmp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok)
+        DeleteFileW(tmp.c_str());
+    return ok;
 #else
     std::string target;
     if (!ResolveLinks(path, target))
