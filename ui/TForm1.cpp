@@ -65,8 +65,12 @@ TForm1::~TForm1()
 
 void TForm1::createFrame()
 {
-    // A dialog frame without caption buttons, fixed in size.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A dialog frame without caption buttons, fixed in size: no resizable
+    // border on Windows (MSWindowsFixedSizeDialogHint), and equal smallest
+    // and largest sizes for an X window manager, which then offers neither
+    // resizing nor maximising.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(771, 348);
     setWindowTitle(QStringLiteral("Старт"));
     setWindowIcon(AppIcon());

@@ -45,7 +45,9 @@ TForm3::TForm3(Services& services, QTabWidget* pageControl, QWidget* helpPage, Q
     : QDialog(parent), m_services(services), m_pageControl(pageControl), m_helpPage(helpPage)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A fixed dialog frame without caption buttons, as the editor's.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(311, 564);
     setWindowIcon(AppIcon());
     if (const QScreen* screen = QGuiApplication::primaryScreen())

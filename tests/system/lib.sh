@@ -258,3 +258,30 @@ start_program() {
   "$1" >"$work/out.log" 2>&1 &
   pid=$!
 }
+
+# Window $1 has a fixed frame ($2 names it): the window manager is told that
+# its smallest and largest sizes are its size (WM_NORMAL_HINTS), offers
+# neither resizing nor maximising (_NET_WM_ALLOWED_ACTIONS), and a double
+# click on its title bar, which maximises a window under openbox, leaves it
+# as it was.  Prints its size, "WIDTHxHEIGHT".
+expect_fixed_frame() {
+  local win=$1 what=$2 hints actions before after x y
+  geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
+  before=$(geometry)
+  read -r x y w h <<<"$before"
+  hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+  grep -q "program specified minimum size: $w by $h\$" <<<"$hints" \
+    || fail "$what ($w x $h) can be made smaller: $hints"
+  grep -q "program specified maximum size: $w by $h\$" <<<"$hints" \
+    || fail "$what ($w x $h) can be made larger: $hints"
+  actions=$(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
+  grep -qE '_NET_WM_ACTION_(MAXIMIZE|RESIZE)' <<<"$actions" \
+    && fail "the window manager offers to resize or maximise $what: $actions"
+  # The title bar stands just above the window's top edge.
+  xdotool mousemove $((x + w / 2)) $((y - 6)) click --repeat 2 --delay 80 1
+  sleep 0.5
+  after=$(geometry)
+  [ "$after" = "$before" ] || fail "a double click on the title bar of $what changed it from [$before] to [$after]"
+  xprop -id "$win" _NET_WM_STATE | grep -q MAXIMIZED && fail "$what was maximised"
+  echo "${w}x$h"
+}

@@ -3,6 +3,7 @@
 # describes the Windows program and where it keeps its files; a launch
 # binding from Config.pv starts its program on a press made through the
 # system's input (SendInput), also while Form1 is hidden in the tray; the
+# editor and the report window have fixed dialog frames; the
 # information hotkey shows its box, and presses made while it is open are
 # lost; a second copy in the same prefix registers nothing, and its loud
 # registration writes the same error.pvo as the Linux build
@@ -39,6 +40,9 @@ icon=$(new_tray_icon) || fail "no tray icon"
 click_tray 1 "$icon"
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "a left click on the tray icon did not bring the editor back"
 shot_window "$form1" win32-form1
+# The editor's frame is fixed, for Windows and for the X window manager.
+expect_fixed_style '  Plivona V1\.1 {133}[0-9].*' "the editor"
+expect_fixed_frame "$form1" "the editor" >/dev/null || exit 1
 
 press 75 3 # Alt+Ctrl+K
 wait_file "$work/probe-ran.txt" || fail "the press did not start the bound program"
@@ -60,6 +64,10 @@ sleep 1
 # A second copy in another folder with the same bindings registers nothing;
 # asked to register loudly, it reports the failure in error.pvo.
 expect_error_report wine "$exe"
+report=$(wait_window '^PLIVONA V1\.1->ERROR->Message$' 10) || fail "no report window"
+expect_fixed_style 'PLIVONA V1\.1->ERROR->Message' "the report window"
+expect_fixed_frame "$report" "the report window" >/dev/null || exit 1
+shot_window "$report" win32-report
 rm -f "$work/probe-ran.txt"
 press 75 3
 wait_file "$work/probe-ran.txt" || fail "the first copy lost its binding"
