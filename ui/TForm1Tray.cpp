@@ -4,10 +4,12 @@
 
 #include "ui/Pictures.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 
 namespace plivona {
@@ -142,6 +144,15 @@ void TForm1::closeEvent(QCloseEvent* event)
     // program goes on.
     guarded([this] { FormClose(); });
     event->accept();
+    // Hidden, the editor takes the program's taskbar entry with it, unless
+    // another of its windows is still on the screen; a left click on the
+    // tray icon brings both back.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool otherShown = std::any_of(windows.begin(), windows.end(), [this](const QWidget* w) {
+        return w != this && w->isVisible() && !w->isMinimized();
+    });
+    if (!otherShown)
+        m_services.showTaskbarEntry(false);
 }
 
 } // namespace plivona

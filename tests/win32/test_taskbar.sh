@@ -4,7 +4,8 @@
 # it waits in the tray; the windows keep their own captions.  Showing them
 # loads no 3D renderer.  Minimised by
 # the window manager, the editor goes to the tray like "Свернуть", and a left
-# click on the tray icon brings it back.  Usage: PLIVONA.exe PROBE.exe DATA-FOLDER
+# click on the tray icon brings it back.  Closed with Alt+F4, it leaves no
+# button behind.  Usage: PLIVONA.exe PROBE.exe DATA-FOLDER
 set -u
 exe=$1 probe=$2 data=$3
 . "$(dirname "$0")/lib.sh"
@@ -58,4 +59,13 @@ click_tray 1 "$icon"
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "after a minimise the tray icon did not bring the editor back"
 expect_taskbar "Plivona" "with the editor shown again"
 shot_window "$form1" win32-taskbar-form1
+
+# Closed with Alt+F4, the editor hides and takes the taskbar button with it;
+# the tray icon brings both back.
+press 115 1 # Alt+F4
+wait_no_window '^  Plivona V1\.1' 10 || fail "Alt+F4 did not close the editor"
+expect_taskbar "" "after Alt+F4 on the editor"
+click_tray 1 "$icon"
+form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "after Alt+F4 the tray icon did not bring the editor back"
+expect_taskbar "Plivona" "with the editor shown after Alt+F4"
 echo "PASS"
