@@ -5,6 +5,7 @@
 // window, and runs the message loop.  Files are resolved against the current
 // directory.
 #include "app/CommandLine.h"
+#include "app/DeliveredFiles.h"
 #include "app/platform/SystemServices.h"
 #ifdef _WIN32
 #include "app/platform/win32/Console.h"
@@ -18,6 +19,7 @@
 #include <QThreadPool>
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -45,6 +47,22 @@ int main(int argc, char* argv[])
     // a megabyte each under Wine; a tray utility that draws now and then
     // lets them go as soon as they are done.
     QThreadPool::globalInstance()->setExpiryTimeout(0);
+
+#ifdef _WIN32
+    // Started in the user's own folder, %APPDATA%\Plivona, as the installer's
+    // menu entry starts it, the program puts back the delivered files missing
+    // there from the folder it is installed in; the user's own stay.
+    {
+        namespace fs = std::filesystem;
+        const QString appData = qEnvironmentVariable("APPDATA");
+        std::error_code error;
+        const fs::path own = fs::path(appData.toStdWString()) / L"Plivona";
+        const fs::path current = fs::current_path(error);
+        if (!appData.isEmpty() && !error && fs::equivalent(current, own, error))
+            plivona::RestoreDeliveredFiles(fs::path(QCoreApplication::applicationDirPath().toStdWString()),
+                                           current);
+    }
+#endif
 
     // The backend for this system and session (on a Wayland session the
     // hotkeys are refused, and the failure says why).

@@ -3,7 +3,8 @@
 # a silent install puts the program in Program Files and the delivered files
 # in the user's folder; the menu entry starts the program there, so that a
 # binding from the user's Config.pv works; a second install keeps the user's
-# files.  Usage: INSTALLER.exe PROBE.exe DATA-FOLDER
+# files; started from the menu entry, the program puts back the delivered
+# files missing from the user's folder.  Usage: INSTALLER.exe PROBE.exe DATA-FOLDER
 set -u
 installer=$1 probe=$2 data=$3
 . "$(dirname "$0")/lib.sh"
@@ -34,11 +35,28 @@ install
 cmp -s "$work/users-config.pv" "$own/Config.pv" || fail "the second install changed the user's Config.pv"
 cmp -s "$data/Config.pv" "$program/Config.pv" || fail "the installed default changed"
 
-# Started from the menu entry, the program works in the user's folder.
+# Started from the menu entry, the program works in the user's folder and
+# puts back the delivered files missing there, keeping the user's Config.pv.
+rm "$own/pv11.pvh" "$own/sliv.scf"
 wine start /unix "$link" >"$work/start.log" 2>&1
 wait_in_tray
+for f in pv11.pvh sliv.scf; do
+  cmp -s "$data/$f" "$own/$f" || fail "the start from the menu entry did not put back $f"
+done
+cmp -s "$work/users-config.pv" "$own/Config.pv" || fail "the start from the menu entry changed the user's Config.pv"
 rm -f "$own/probe-ran.txt"
 press 75 3
 for _ in $(seq 1 100); do [ -f "$own/probe-ran.txt" ] && break; sleep 0.1; done
 [ -f "$own/probe-ran.txt" ] || fail "the binding from the user's Config.pv did not start its program"
+
+# With Config.pv deleted, a start from the menu entry puts the delivered one
+# back and shows no error box.
+wineserver -k
+wineserver -w
+rm "$own/Config.pv"
+wine start /unix "$link" >"$work/start2.log" 2>&1
+wait_in_tray
+cmp -s "$data/Config.pv" "$own/Config.pv" || fail "the start from the menu entry did not put back Config.pv"
+box=$(wine "$probe" windows 2>/dev/null | tr -d '\r' | grep ' visible #32770 ')
+[ -z "$box" ] || fail "a box showed at the start: $box"
 echo "PASS"
