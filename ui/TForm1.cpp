@@ -56,11 +56,13 @@ TForm1::TForm1(Services& services, QWidget* parent)
         else
             Restore();
     });
+    m_services.setTrayHandler([this](bool available) { TrayHostChanged(available); });
 }
 
 TForm1::~TForm1()
 {
     m_services.setRequestHandler({});
+    m_services.setTrayHandler({});
 }
 
 void TForm1::createFrame()

@@ -68,6 +68,10 @@ public:
     // Without a notification area the editor is minimised to the taskbar.
     void Minimize();
     void Restore();
+    // The notification area went away (or came): without it, an editor
+    // waiting in the tray comes back to the taskbar, minimised, as at a start
+    // without a tray.
+    void TrayHostChanged(bool available);
 
     // Whether the tab of `page` is drawn highlighted.
     bool tabHighlighted(QWidget* page) const;

@@ -118,6 +118,17 @@ void TForm1::Restore()
     activateWindow();
 }
 
+void TForm1::TrayHostChanged(bool available)
+{
+    // A tray that comes takes the editor the next time it is sent there; one
+    // that goes while another notification area still holds the icon
+    // changes nothing.
+    if (available || isVisible() || trayAvailable())
+        return;
+    m_services.showTaskbarEntry(true);
+    showMinimized();
+}
+
 void TForm1::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);

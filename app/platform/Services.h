@@ -172,6 +172,13 @@ public:
     using RequestHandler = std::function<void(ApplicationRequest)>;
     void setRequestHandler(RequestHandler handler) { m_requestHandler = std::move(handler); }
 
+    // --- the notification area ---------------------------------------------
+    // The desktop's notification area (the tray host) went away or came:
+    // backends that can see it (X11: the owner of the tray selection) tell the
+    // program's handler, installed once at start-up.
+    using TrayHandler = std::function<void(bool available)>;
+    void setTrayHandler(TrayHandler handler) { m_trayHandler = std::move(handler); }
+
 protected:
     virtual void showMessageBox(const std::string& text, const std::string& caption,
                                 BoxIcon icon, BoxOwner owner) = 0;
@@ -183,9 +190,17 @@ protected:
             m_requestHandler(request);
     }
 
+    // Backends call this when the notification area goes away or comes.
+    void deliverTrayChange(bool available)
+    {
+        if (m_trayHandler)
+            m_trayHandler(available);
+    }
+
 private:
     NoticeHandler m_noticeHandler;
     RequestHandler m_requestHandler;
+    TrayHandler m_trayHandler;
     int m_boxDepth = 0;
 };
 

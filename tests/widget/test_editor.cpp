@@ -665,6 +665,35 @@ TEST_F(EditorTest, WithoutATrayMinimizeLeavesTheEditorOnTheTaskbar)
     EXPECT_FALSE(form->isMinimized());
 }
 
+// The notification area goes away while the editor waits in it: it comes
+// back to the taskbar, minimised; while another one still holds the icon, or
+// with the editor on the screen, nothing changes.
+TEST_F(EditorTest, ATrayHostThatGoesAwayBringsTheEditorBackToTheTaskbar)
+{
+    form->ui.BitBtn6->click();
+    ASSERT_FALSE(form->isVisible());
+    services.trayChanged(false); // another notification area holds the icon
+    EXPECT_FALSE(form->isVisible());
+
+    trayAvailable = false;
+    services.trayChanged(false);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_TRUE(services.taskbarEntryShown);
+
+    form->Restore();
+    services.trayChanged(false);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+
+    // A tray that comes takes it the next time it is sent there.
+    trayAvailable = true;
+    services.trayChanged(true);
+    EXPECT_TRUE(form->isVisible());
+    form->ui.BitBtn6->click();
+    EXPECT_FALSE(form->isVisible());
+}
+
 // "Свернуть все" leaves the desktop shown, and the window manager keeps the
 // editor off the screen while that lasts: a left click on the tray ends it.
 TEST_F(EditorTest, RestoreLeavesShowDesktopBeforeShowingTheEditor)

@@ -61,6 +61,8 @@ public:
 
     // A request of the system to minimise or restore the application.
     void requestFromSystem(ApplicationRequest request) { deliverRequest(request); }
+    // The notification area went away or came.
+    void trayChanged(bool available) { deliverTrayChange(available); }
 
     // The calls that start with `prefix`.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const;

@@ -34,6 +34,7 @@ X11Services::X11Services(QObject* parent)
     : QObject(parent)
     , m_starter(new ProgramStarter(this))
 {
+    int screen = 0;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
             Display* display = x11->display();
@@ -41,6 +42,7 @@ X11Services::X11Services(QObject* parent)
             if (display && conn && !xcb_connection_has_error(conn)) {
                 m_conn = conn;
                 m_root = static_cast<std::uint32_t>(XDefaultRootWindow(display));
+                screen = XDefaultScreen(display);
             }
         }
     }
@@ -54,7 +56,42 @@ X11Services::X11Services(QObject* parent)
         m_xkbFirstEvent = xkb->first_event;
     }
     m_grabs = std::make_unique<KeyGrabs>(m_conn, m_root);
+    watchTrayHost(screen);
     QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+// The tray host owns the selection _NET_SYSTEM_TRAY_S<screen>: it is gone when
+// the owner's window is destroyed, and a new one announces itself with a
+// MANAGER message to the root window (which Qt listens for on this
+// connection).
+void X11Services::watchTrayHost(int screen)
+{
+    const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
+    const auto intern = [this](const std::string& name) -> std::uint32_t {
+        Reply<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
+            m_conn, xcb_intern_atom(m_conn, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+            nullptr)};
+        return atom ? atom->atom : 0;
+    };
+    m_traySelection = intern(selection);
+    m_managerAtom = intern("MANAGER");
+    if (!m_traySelection)
+        return;
+    Reply<xcb_get_selection_owner_reply_t> owner{xcb_get_selection_owner_reply(
+        m_conn, xcb_get_selection_owner(m_conn, m_traySelection), nullptr)};
+    if (owner)
+        followTrayOwner(owner->owner);
+}
+
+void X11Services::followTrayOwner(std::uint32_t window)
+{
+    m_trayOwner = window;
+    if (!window)
+        return;
+    // The same mask Qt's own tray tracker asks for on this connection.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_conn, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_conn);
 }
 
 X11Services::~X11Services()
@@ -144,6 +181,23 @@ bool X11Services::nativeEventFilter(const QByteArray& eventType, void* message, 
         QMetaObject::invokeMethod(this, [this, id = *id] { deliverHotkey(id); },
                                   Qt::QueuedConnection);
         return true;
+    }
+    if (type == XCB_DESTROY_NOTIFY && m_trayOwner) {
+        auto* destroyed = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
+        if (destroyed->window == m_trayOwner) {
+            m_trayOwner = 0;
+            QMetaObject::invokeMethod(this, [this] { deliverTrayChange(false); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    if (type == XCB_CLIENT_MESSAGE && m_traySelection) {
+        auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+        if (message->type == m_managerAtom && message->format == 32 &&
+            message->data.data32[1] == m_traySelection && message->data.data32[2] != m_trayOwner) {
+            followTrayOwner(message->data.data32[2]);
+            QMetaObject::invokeMethod(this, [this] { deliverTrayChange(true); }, Qt::QueuedConnection);
+        }
+        return false;
     }
     if (type == XCB_MAPPING_NOTIFY) {
         auto* notify = reinterpret_cast<xcb_mapping_notify_event_t*>(event);

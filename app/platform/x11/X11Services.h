@@ -81,11 +81,17 @@ protected:
 
 private:
     void sendShowingDesktop(std::uint32_t atom, bool on);
+    // Follows the tray host of `screen`, to tell when it goes or comes.
+    void watchTrayHost(int screen);
+    void followTrayOwner(std::uint32_t window);
     void startScreenSaverWhenKeysUp();
     bool anyKeyDown() const;
 
     xcb_connection_t* m_conn = nullptr;
     std::uint32_t m_root = 0;
+    std::uint32_t m_traySelection = 0; // _NET_SYSTEM_TRAY_S<screen>
+    std::uint32_t m_managerAtom = 0;
+    std::uint32_t m_trayOwner = 0; // the tray host's window, 0 without one
     std::uint8_t m_xkbFirstEvent = 0;
     bool m_xkbPresent = false;
     std::unique_ptr<KeyGrabs> m_grabs;
