@@ -9,8 +9,7 @@ namespace plivona {
 
 // The date in the user's short date format and, unless the time is exactly
 // 00:00:00, one blank and the time in the user's long time format.
-std::string DateTimeText(const std::string& shortDate, const std::string& longTime,
-                         bool midnight);
+std::string DateTimeText(const std::string& shortDate, const std::string& longTime, bool midnight);
 
 // A time format (QLocale's letters, UTF-8) without its time zone: every
 // word of "t" letters goes, with the blanks on both sides of it.

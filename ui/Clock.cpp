@@ -36,8 +36,8 @@ QString DateTimeToStr(const QDateTime& moment)
 
 QString ShortDateTimeToStr(const QDateTime& moment)
 {
-    const QString format = QString::fromStdString(
-        TimeFormatWithoutSeconds(LongTimeFormat(QLocale()).toStdString()));
+    const QString format =
+        QString::fromStdString(TimeFormatWithoutSeconds(LongTimeFormat(QLocale()).toStdString()));
     return Text(moment, format.trimmed());
 }
 
