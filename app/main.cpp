@@ -18,22 +18,29 @@
 #include <QApplication>
 #include <QThreadPool>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <sstream>
+#include <string>
 
 int main(int argc, char* argv[])
 {
     // --version and --help are answered before any window or display opens.
-    std::ostringstream answer;
-    if (const auto status = plivona::AnswerCommandLine(argc, argv, answer)) {
+    // A start without arguments makes no C++ stream: the first one sets up
+    // the C++ library's locales, memory the tray program would keep for good.
+    if (argc > 1) {
+        std::ostringstream answer;
+        if (const auto status = plivona::AnswerCommandLine(argc, argv, answer)) {
 #ifdef _WIN32
-        plivona::win32::UseParentConsole();
+            plivona::win32::UseParentConsole();
 #endif
-        std::cout << answer.str() << std::flush;
-        return *status;
+            const std::string text = answer.str();
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+            return *status;
+        }
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plivona"));

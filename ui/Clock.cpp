@@ -3,7 +3,6 @@
 #include "app/Title.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace plivona {
 
@@ -12,9 +11,9 @@ namespace {
 // The long time format without the time zone: the clock shows the time alone.
 QString LongTimeFormat(const QLocale& locale)
 {
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
-    return format.trimmed();
+    return QString::fromStdString(
+               TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat).toStdString()))
+        .trimmed();
 }
 
 QString Text(const QDateTime& moment, const QString& timeFormat)
@@ -37,10 +36,8 @@ QString DateTimeToStr(const QDateTime& moment)
 
 QString ShortDateTimeToStr(const QDateTime& moment)
 {
-    // The seconds go with the separator before them ("h:mm:ss AP" gives
-    // "h:mm AP", "HH.mm.ss" gives "HH.mm").
-    QString format = LongTimeFormat(QLocale());
-    format.remove(QRegularExpression(QStringLiteral("[^\\w\\s']?s+")));
+    const QString format =
+        QString::fromStdString(TimeFormatWithoutSeconds(LongTimeFormat(QLocale()).toStdString()));
     return Text(moment, format.trimmed());
 }
 
