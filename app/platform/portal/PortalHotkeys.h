@@ -1,0 +1,35 @@
+// The hotkeys of a Wayland session: the desktop portal's global shortcuts
+// (PortalShortcuts) for the program's application id; where the session
+// offers none, every registration is refused and the reason is told.
+#pragma once
+
+#include "app/platform/linux/SessionHotkeys.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace plivona {
+
+class PortalShortcuts;
+
+class PortalHotkeys : public SessionHotkeys {
+public:
+    // `pressed` gets the id of every shortcut the desktop reports pressed.
+    PortalHotkeys(const std::string& appId, std::function<void(int)> pressed);
+    ~PortalHotkeys() override;
+
+    PortalHotkeys(const PortalHotkeys&) = delete;
+    PortalHotkeys& operator=(const PortalHotkeys&) = delete;
+
+    bool add(int id, unsigned modifiers, int vk) override;
+    std::vector<bool> addAll(const std::vector<Services::HotKeyRequest>& requests) override;
+    void remove(int id) override;
+    std::string refusal() const override { return m_refusal; }
+
+private:
+    std::unique_ptr<PortalShortcuts> m_portal;
+    std::string m_refusal;
+};
+
+} // namespace plivona
