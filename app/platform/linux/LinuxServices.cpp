@@ -5,6 +5,7 @@
 #include "app/platform/linux/PlatformText.h"
 #include "app/platform/linux/ProgramStarter.h"
 #include "app/platform/qt/QtMessageBox.h"
+#include "registration/Registration.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -101,7 +102,7 @@ void LinuxServices::showMessageBox(const std::string& text, const std::string& c
 
 void LinuxServices::tell(const std::string& text)
 {
-    messageBox(text, "Plivona", BoxIcon::Warning, BoxOwner::None);
+    messageBox(text, std::string(kBoxCaption), BoxIcon::Warning, BoxOwner::None);
 }
 
 // --- standard commands --------------------------------------------------------

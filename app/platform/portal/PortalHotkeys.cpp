@@ -1,5 +1,6 @@
 #include "app/platform/portal/PortalHotkeys.h"
 
+#include "app/platform/linux/UserLock.h"
 #include "app/platform/portal/PortalShortcuts.h"
 
 #include <QDBusConnection>
@@ -7,7 +8,12 @@
 namespace plivona {
 
 PortalHotkeys::PortalHotkeys(const std::string& appId, std::function<void(int)> pressed)
+    : m_lock(UserLock::take(appId))
 {
+    if (!m_lock) {
+        m_refusal = kSecondCopyRefusalText;
+        return;
+    }
     auto portal = std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus(),
                                                     QString::fromStdString(appId), std::move(pressed));
     if (!portal->unavailableReason().empty()) {
@@ -17,7 +23,12 @@ PortalHotkeys::PortalHotkeys(const std::string& appId, std::function<void(int)> 
     m_portal = std::move(portal);
 }
 
-PortalHotkeys::~PortalHotkeys() = default;
+// The portal's sessions close before the lock is let go.
+PortalHotkeys::~PortalHotkeys()
+{
+    m_portal.reset();
+    m_lock.reset();
+}
 
 bool PortalHotkeys::add(int id, unsigned modifiers, int vk)
 {

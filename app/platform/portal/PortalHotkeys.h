@@ -1,6 +1,14 @@
 // The hotkeys of a Wayland session: the desktop portal's global shortcuts
 // (PortalShortcuts) for the program's application id; where the session
 // offers none, every registration is refused and the reason is told.
+//
+// One copy of the program per user talks to the portal.  The desktop keys
+// shortcuts by application id, not by process: a second copy's sessions
+// would take or withdraw the first copy's keys (KDE withdraws all of them
+// when any session of the application closes).  So the first copy holds a
+// lock of the user's (UserLock) as long as it runs, and a copy that finds it
+// held opens no portal session and refuses every registration, as a second
+// copy's grabs fail on X11.
 #pragma once
 
 #include "app/platform/linux/SessionHotkeys.h"
@@ -12,6 +20,9 @@
 namespace plivona {
 
 class PortalShortcuts;
+class UserLock;
+
+inline constexpr char kSecondCopyRefusalText[] = "Кнопки держит уже запущенная Plivona.";
 
 class PortalHotkeys : public SessionHotkeys {
 public:
@@ -28,6 +39,7 @@ public:
     std::string refusal() const override { return m_refusal; }
 
 private:
+    std::unique_ptr<UserLock> m_lock;
     std::unique_ptr<PortalShortcuts> m_portal;
     std::string m_refusal;
 };
