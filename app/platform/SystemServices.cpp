@@ -4,6 +4,7 @@
 #include "app/platform/win32/Win32Services.h"
 #else
 #include "app/platform/gnome/GnomeCommands.h"
+#include "app/platform/gnome/GnomeHeldKeys.h"
 #include "app/platform/kde/KdeCommands.h"
 #include "app/platform/linux/LinuxServices.h"
 #include "app/platform/portal/PortalHotkeys.h"
@@ -62,8 +63,14 @@ std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
         break;
     }
     services->setWindows(std::make_unique<X11Windows>(X11Display::OfQt()));
+    // GNOME's portal binds the combinations GNOME itself holds and never
+    // delivers them: they are refused.
+    PortalHotkeys::DesktopHeld desktopHeld;
+    if (desktop == DesktopKind::Gnome)
+        desktopHeld = GnomeHeldCombinations;
     services->setHotkeys(std::make_unique<PortalHotkeys>(
-        std::string(kApplicationId), [session](int id) { session->deliverHotkey(id); }));
+        std::string(kApplicationId), [session](int id) { session->deliverHotkey(id); },
+        std::move(desktopHeld)));
     return services;
 }
 

@@ -5,10 +5,13 @@
 
 #include <QDBusConnection>
 
+#include <algorithm>
+
 namespace plivona {
 
-PortalHotkeys::PortalHotkeys(const std::string& appId, std::function<void(int)> pressed)
-    : m_lock(UserLock::take(appId))
+PortalHotkeys::PortalHotkeys(const std::string& appId, std::function<void(int)> pressed,
+                             DesktopHeld desktopHeld)
+    : m_lock(UserLock::take(appId)), m_desktopHeld(std::move(desktopHeld))
 {
     if (!m_lock) {
         m_refusal = kSecondCopyRefusalText;
@@ -39,7 +42,27 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
 {
     if (!m_portal)
         return std::vector<bool>(requests.size(), false);
-    return m_portal->bind(requests);
+    if (!m_desktopHeld)
+        return m_portal->bind(requests);
+    // The combinations the desktop holds are refused here; the portal binds
+    // the others.
+    const std::vector<std::pair<unsigned, int>> held = m_desktopHeld();
+    std::vector<bool> answers(requests.size(), false);
+    std::vector<Services::HotKeyRequest> asked;
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const auto& request = requests[i];
+        if (std::find(held.begin(), held.end(), std::pair(request.modifiers, request.vk)) != held.end())
+            continue;
+        asked.push_back(request);
+        places.push_back(i);
+    }
+    if (asked.empty())
+        return answers;
+    const std::vector<bool> bound = m_portal->bind(asked);
+    for (std::size_t i = 0; i < places.size() && i < bound.size(); ++i)
+        answers[places[i]] = bound[i];
+    return answers;
 }
 
 void PortalHotkeys::remove(int id)

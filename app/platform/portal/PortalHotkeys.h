@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plivona {
 
@@ -26,8 +28,14 @@ inline constexpr char kSecondCopyRefusalText[] = "Кнопки держит уж
 
 class PortalHotkeys : public SessionHotkeys {
 public:
+    // The combinations (modifier mask, virtual-key code) the desktop itself
+    // holds now, where the portal answers them as bound and never delivers
+    // them (GNOME): a pass refuses them without asking the portal.
+    using DesktopHeld = std::function<std::vector<std::pair<unsigned, int>>()>;
+
     // `pressed` gets the id of every shortcut the desktop reports pressed.
-    PortalHotkeys(const std::string& appId, std::function<void(int)> pressed);
+    PortalHotkeys(const std::string& appId, std::function<void(int)> pressed,
+                  DesktopHeld desktopHeld = {});
     ~PortalHotkeys() override;
 
     PortalHotkeys(const PortalHotkeys&) = delete;
@@ -41,6 +49,7 @@ public:
 private:
     std::unique_ptr<UserLock> m_lock;
     std::unique_ptr<PortalShortcuts> m_portal;
+    DesktopHeld m_desktopHeld;
     std::string m_refusal;
 };
 
