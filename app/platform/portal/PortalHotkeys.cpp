@@ -1,8 +1,10 @@
 #include "app/platform/portal/PortalHotkeys.h"
 
+#include "app/platform/linux/MenuEntry.h"
 #include "app/platform/linux/UserLock.h"
 #include "app/platform/portal/PortalShortcuts.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 
 #include <algorithm>
@@ -15,6 +17,12 @@ PortalHotkeys::PortalHotkeys(const std::string& appId, std::function<void(int)> 
 {
     if (!m_lock) {
         m_refusal = kSecondCopyRefusalText;
+        return;
+    }
+    // The desktop must find the menu entry before the first portal call.
+    const QString program = QCoreApplication::applicationFilePath();
+    if (!EnsureMenuEntry(appId, program.toStdString())) {
+        m_refusal = kNoMenuEntryText;
         return;
     }
     auto portal = std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus(),
