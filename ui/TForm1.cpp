@@ -65,8 +65,13 @@ TForm1::~TForm1()
 
 void TForm1::createFrame()
 {
-    // A dialog frame without caption buttons, fixed in size.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A dialog frame without caption buttons, fixed in size.  Where the
+    // desktop lets the user close any window (Wayland), the frame says it
+    // can be closed, so that Alt+F4 closes it on XWayland as on Wayland.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (m_services.windowsCloseFromOutside())
+        flags |= Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
     setFixedSize(771, 348);
     setWindowTitle(QStringLiteral("Старт"));
     setWindowIcon(AppIcon());

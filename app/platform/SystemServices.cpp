@@ -63,6 +63,7 @@ std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
         break;
     }
     services->setWindows(std::make_unique<X11Windows>(X11Display::OfQt()));
+    services->setWindowsCloseFromOutside(true);
     // GNOME's portal binds the combinations GNOME itself holds and never
     // delivers them: they are refused.
     PortalHotkeys::DesktopHeld desktopHeld;

@@ -51,6 +51,9 @@ public:
     void showDesktop(const std::string& shellCommandFile) override;
     bool leaveShowDesktop() override;
     void prepareNormalShow(std::uintptr_t window) override;
+    bool windowsCloseFromOutside() const override { return m_closeFromOutside; }
+    // A Wayland session: the desktop lets the user close any window.
+    void setWindowsCloseFromOutside(bool closable) { m_closeFromOutside = closable; }
 
     std::uint32_t systemVersion() override;
 
@@ -64,6 +67,7 @@ protected:
 
 private:
     ProgramStarter* m_starter;
+    bool m_closeFromOutside = false;
     // Declared after the starter: the parts go first.
     std::unique_ptr<SessionWindows> m_windows;
     std::unique_ptr<DesktopCommands> m_commands;
