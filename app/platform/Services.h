@@ -80,6 +80,9 @@ public:
         int id;
         unsigned modifiers;
         int vk;
+        // What the binding does, for a desktop that shows it beside the
+        // hotkey (the portal's shortcuts); may be empty.
+        std::string description = {};
     };
     virtual std::vector<bool> registerHotKeys(const std::vector<HotKeyRequest>& requests);
     // Why this backend refuses every registration, whatever the combination
