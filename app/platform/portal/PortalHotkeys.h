@@ -9,6 +9,10 @@
 // lock of the user's (UserLock) as long as it runs, and a copy that finds it
 // held opens no portal session and refuses every registration, as a second
 // copy's grabs fail on X11.
+//
+// Before the first portal call the program's menu entry must be there
+// (MenuEntry.h): KDE keeps the shortcuts of an application without one
+// inactive.  Where it cannot be written, every registration is refused.
 #pragma once
 
 #include "app/platform/linux/SessionHotkeys.h"
