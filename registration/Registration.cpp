@@ -1,6 +1,7 @@
 #include "registration/Registration.h"
 
 #include "bindings/KeyNames.h"
+#include "registration/Description.h"
 #include "registration/Report.h"
 
 namespace plivona {
@@ -15,7 +16,9 @@ Services::HotKeyRequest Registration::requestFor(const BindingSlot& slot) const
 {
     const int vk = KeyNameToCode(m_fields.text(slot.keyField), kKeyName);
     const int modifiers = KeyNameToCode(m_fields.text(slot.modifierField), kModifierName);
-    return {slot.hotkeyId, static_cast<unsigned>(modifiers), vk};
+    const std::string target =
+        slot.section == Section::Command ? std::string() : m_fields.text(slot.targetField);
+    return {slot.hotkeyId, static_cast<unsigned>(modifiers), vk, BindingDescription(slot, target)};
 }
 
 bool Registration::RegisterAll(bool loud)
@@ -50,7 +53,8 @@ bool Registration::RegisterAll(bool loud)
         if (!ask)
             continue;
         requests.push_back(slot.section == Section::Info
-                               ? Services::HotKeyRequest{slot.hotkeyId, kInfoModifiers, kInfoKey}
+                               ? Services::HotKeyRequest{slot.hotkeyId, kInfoModifiers, kInfoKey,
+                                                         BindingDescription(slot, std::string())}
                                : requestFor(slot));
         requested.push_back(i);
     }

@@ -70,9 +70,14 @@ void TForm1::createFrame()
     // A dialog frame without caption buttons, fixed in size: no resizable
     // border on Windows (MSWindowsFixedSizeDialogHint), and equal smallest
     // and largest sizes for an X window manager, which then offers neither
-    // resizing nor maximising.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    // resizing nor maximising.  Where the desktop lets the user close any
+    // window (Wayland), the frame says it can be closed, so that Alt+F4
+    // closes it on XWayland as on Wayland.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
+    if (m_services.windowsCloseFromOutside())
+        flags |= Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
     setFixedSize(771, 348);
     setWindowTitle(QStringLiteral("Старт"));
     setWindowIcon(AppIcon());

@@ -154,6 +154,14 @@ void TForm1::closeEvent(QCloseEvent* event)
     // Closed from outside (Alt+F4): withdraw the hotkeys and hide; the
     // program goes on.
     guarded([this] { FormClose(); });
+    if (!trayAvailable()) {
+        // No notification area: hidden, the editor could not be reached
+        // again (a start from the menu is another copy), so it waits
+        // minimised on the taskbar, as "Свернуть" sends it there.
+        event->ignore();
+        Minimize();
+        return;
+    }
     event->accept();
     // Hidden, the editor takes the program's taskbar entry with it, unless
     // another of its windows is still on the screen; a left click on the

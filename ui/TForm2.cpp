@@ -16,7 +16,14 @@ namespace plivona {
 TForm2::TForm2(QWidget* parent) : QWidget(parent)
 {
     ui.setupUi(this);
+#ifdef _WIN32
+    // On Windows the application window owns it and carries the one
+    // taskbar entry.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+#else
+    // A splash screen: the desktop gives it no taskbar entry of its own.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+#endif
     setFixedSize(121, 161);
     setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(AppIcon());

@@ -24,12 +24,28 @@ struct SessionFacts {
     bool windows = false;       // the Windows build
     std::string waylandDisplay; // WAYLAND_DISPLAY, empty when not set
     std::string sessionType;    // XDG_SESSION_TYPE, empty when not set
+    std::string currentDesktop; // XDG_CURRENT_DESKTOP, empty when not set
 };
 
 // Windows: Win32, whatever the environment says.  Elsewhere a Wayland session
 // (WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland") takes the portal, whether Qt
 // runs on its Wayland plugin or on XWayland; any other session is X11.
 HotkeyBackend ChooseHotkeyBackend(const SessionFacts& session);
+
+// Whose services answer the standard commands that each desktop does in its
+// own way (the keyboard layout, the screen saver, "Свернуть все").
+enum class DesktopKind {
+    Windows, // the Windows build
+    X11,     // an X11 session: XKB, the window manager, the X server's saver
+    Kde,     // KDE Plasma on Wayland
+    Gnome,   // GNOME on Wayland
+    Other,   // another Wayland desktop
+};
+
+// An X11 session (or Windows) answers the commands itself; on a Wayland
+// session the desktop is the one XDG_CURRENT_DESKTOP names first among KDE
+// and GNOME (a colon-separated list: "ubuntu:GNOME"), any other is Other.
+DesktopKind ChooseDesktop(const SessionFacts& session);
 
 // Why a Wayland session without the portal's global shortcuts refuses every
 // hotkey: the added line of the failure box and the report window (short

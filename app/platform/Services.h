@@ -80,6 +80,9 @@ public:
         int id;
         unsigned modifiers;
         int vk;
+        // What the binding does, for a desktop that shows it beside the
+        // hotkey (the portal's shortcuts); may be empty.
+        std::string description = {};
     };
     virtual std::vector<bool> registerHotKeys(const std::vector<HotKeyRequest>& requests);
     // Why this backend refuses every registration, whatever the combination
@@ -153,6 +156,12 @@ public:
     // initial state of its WM_HINTS), even after the window manager brought
     // it back; other systems need nothing.
     virtual void prepareNormalShow(std::uintptr_t window) = 0;
+    // Whether the program's windows are offered to be closed from outside
+    // (Alt+F4, a close button) whatever their frame asks for.  On a Wayland
+    // session the desktop decides that for Wayland windows, so the program's
+    // windows on XWayland are made closable too, alike; elsewhere a frame
+    // without a close button keeps its windows from being closed.
+    virtual bool windowsCloseFromOutside() const { return false; }
 
     // --- system ------------------------------------------------------------
     // The operating system's 32-bit version value.

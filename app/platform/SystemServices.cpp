@@ -3,7 +3,15 @@
 #ifdef _WIN32
 #include "app/platform/win32/Win32Services.h"
 #else
+#include "app/platform/gnome/GnomeCommands.h"
+#include "app/platform/gnome/GnomeHeldKeys.h"
+#include "app/platform/kde/KdeCommands.h"
+#include "app/platform/linux/LinuxServices.h"
+#include "app/platform/portal/PortalHotkeys.h"
+#include "app/platform/wayland/WaylandCommands.h"
+#include "app/platform/x11/X11Display.h"
 #include "app/platform/x11/X11Services.h"
+#include "app/platform/x11/X11Windows.h"
 #endif
 
 #include <cstdlib>
@@ -29,9 +37,48 @@ SessionFacts CurrentSession()
 #endif
     session.waylandDisplay = Environment("WAYLAND_DISPLAY");
     session.sessionType = Environment("XDG_SESSION_TYPE");
+    session.currentDesktop = Environment("XDG_CURRENT_DESKTOP");
     return session;
 }
 
+#ifndef _WIN32
+namespace {
+
+// A Wayland session: the portal's global shortcuts, the desktop's own
+// commands, and X11 window hints where Qt draws on XWayland.
+std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
+{
+    auto services = std::make_unique<LinuxServices>();
+    LinuxServices* session = services.get();
+    const auto tell = [session](const std::string& text) { session->tell(text); };
+    switch (desktop) {
+    case DesktopKind::Kde:
+        services->setCommands(std::make_unique<KdeCommands>(tell));
+        break;
+    case DesktopKind::Gnome:
+        services->setCommands(std::make_unique<GnomeCommands>(tell));
+        break;
+    default:
+        services->setCommands(std::make_unique<WaylandCommands>(tell));
+        break;
+    }
+    services->setWindows(std::make_unique<X11Windows>(X11Display::OfQt()));
+    services->setWindowsCloseFromOutside(true);
+    // GNOME's portal binds the combinations GNOME itself holds and never
+    // delivers them: they are refused.
+    PortalHotkeys::DesktopHeld desktopHeld;
+    if (desktop == DesktopKind::Gnome)
+        desktopHeld = GnomeHeldCombinations;
+    services->setHotkeys(std::make_unique<PortalHotkeys>(
+        std::string(kApplicationId), [session](int id) { session->deliverHotkey(id); },
+        std::move(desktopHeld)));
+    return services;
+}
+
+} // namespace
+#endif
+
+// The one place that composes the session's services.
 SystemServices::SystemServices() : m_backend(ChooseHotkeyBackend(CurrentSession()))
 {
 #ifdef _WIN32
@@ -40,12 +87,10 @@ SystemServices::SystemServices() : m_backend(ChooseHotkeyBackend(CurrentSession(
     m_ownWindow = [backend = win32.get()](QWidget& window) { backend->ownWindow(window); };
     m_services = std::move(win32);
 #else
-    auto x11 = std::make_unique<X11Services>();
-    // A Wayland session: the desktop portal's global shortcuts, or an
-    // honest refusal where the session offers none.
     if (m_backend == HotkeyBackend::Portal)
-        x11->usePortal(std::string(kApplicationId));
-    m_services = std::move(x11);
+        m_services = WaylandSession(ChooseDesktop(CurrentSession()));
+    else
+        m_services = std::make_unique<X11Services>();
 #endif
 }
 

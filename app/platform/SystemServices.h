@@ -1,9 +1,13 @@
 // The system seam's backend for this machine and session.  The one place
-// that chooses it: Win32 on Windows; on Linux the X11/Linux services, whose
-// hotkeys the session decides (HotkeyBackend.h): X11 grabs on an X11 session,
-// the desktop portal's global shortcuts on a Wayland one (refused where the
-// session offers none), where starting programs, the opener, logind, the
-// CD tray and the screen saver stay as they are.
+// that chooses it: Win32 on Windows; on Linux the services all of Linux
+// shares (linux/LinuxServices.h) with the session's own parts, chosen by
+// session and desktop (HotkeyBackend.h):
+// - an X11 session: X11 key grabs, XKB and the window manager's commands
+//   (x11/X11Services.h);
+// - a Wayland session: the desktop portal's global shortcuts (refused where
+//   the session offers none), the commands of KDE Plasma (kde/), GNOME
+//   (gnome/) or another desktop (wayland/), and X11 window hints where Qt
+//   draws on XWayland.
 #pragma once
 
 #include "app/platform/HotkeyBackend.h"

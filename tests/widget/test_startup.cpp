@@ -240,3 +240,42 @@ TEST_F(Form1Test, ExitClosesTheMainWindowAndCloseFromOutsideUnregistersQuietly)
     form->ui.BitBtn7->click();
     EXPECT_FALSE(mainWindow.isVisible());
 }
+
+// A desktop without a notification area: closed from outside, the editor
+// withdraws the hotkeys as ever, but waits minimised on the taskbar, where
+// the user can reach it again.
+TEST_F(Form1Test, WithoutATrayCloseFromOutsideLeavesTheEditorOnTheTaskbar)
+{
+    writeLines("Config.pv", GoodConfig());
+    writeHelp();
+    trayAvailable = false;
+    start();
+    form->show();
+    services.calls.clear();
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_EQ(services.callsStartingWith("unregister").size(), 17u);
+    EXPECT_TRUE(services.registered.empty());
+    EXPECT_TRUE(services.boxes.empty());
+    form->Restore();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+}
+
+// The editor's frame has no close button; only where the desktop lets the
+// user close any window (Wayland) it says it can be closed, so that XWayland
+// windows close alike.
+TEST_F(Form1Test, FrameIsClosableOnlyWhereTheDesktopClosesAnyWindow)
+{
+    writeLines("Config.pv", GoodConfig());
+    writeHelp();
+    for (const bool closable : {false, true}) {
+        SCOPED_TRACE(closable);
+        services.closeFromOutside = closable;
+        start();
+        EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowCloseButtonHint), closable);
+        EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowTitleHint));
+        EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    }
+}

@@ -38,6 +38,8 @@ public:
     // Runs at every shell open.
     std::function<void(const std::string& target)> onShellOpen;
     std::uint32_t version = 0x0A000006;
+    // Whether the desktop lets the user close any window (a Wayland session).
+    bool closeFromOutside = false;
     // Whether the desktop is shown (after showDesktop, until leaveShowDesktop).
     bool showingDesktop = false;
     // Whether the application's taskbar entry is shown, as the program last
@@ -56,6 +58,7 @@ public:
     void showDesktop(const std::string& shellCommandFile) override;
     bool leaveShowDesktop() override;
     void prepareNormalShow(std::uintptr_t) override {}
+    bool windowsCloseFromOutside() const override { return closeFromOutside; }
     std::uint32_t systemVersion() override { return version; }
     void showTaskbarEntry(bool shown) override { taskbarEntryShown = shown; }
 

@@ -77,16 +77,18 @@ TargetFacts InspectTarget(const std::string& path)
     return facts;
 }
 
-void AskDesktopScreenSaver(QObject* context, std::function<void(bool started)> done)
+void AskScreenSaver(QObject* context, const ScreenSaverService& saver,
+                    std::function<void(bool started)> done)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         QMetaObject::invokeMethod(context, [done] { done(false); }, Qt::QueuedConnection);
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("SetActive"));
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(saver.service),
+                                                       QString::fromLatin1(saver.path),
+                                                       QString::fromLatin1(saver.interface),
+                                                       QStringLiteral("SetActive"));
     call << true;
     // A service that does not answer within two seconds counts as none.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), context);
@@ -103,33 +105,18 @@ void AskDesktopScreenSaver(QObject* context, std::function<void(bool started)> d
                      });
 }
 
-namespace {
-
-void SendToDesktop(const QString& service, const QString& path, const QString& interface,
-                   const QString& method, const QList<QVariant>& arguments = {})
+void SendToSessionBus(const char* service, const char* path, const char* interface,
+                      const char* method, const QList<QVariant>& arguments)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(service), QString::fromLatin1(path), QString::fromLatin1(interface),
+        QString::fromLatin1(method));
     call.setArguments(arguments);
     call.setAutoStartService(false);
     bus.send(call);
-}
-
-} // namespace
-
-void AskDesktopLayoutSwitch(bool previous)
-{
-    SendToDesktop(QStringLiteral("org.kde.keyboard"), QStringLiteral("/Layouts"),
-                  QStringLiteral("org.kde.KeyboardLayouts"),
-                  previous ? QStringLiteral("switchToPreviousLayout") : QStringLiteral("switchToNextLayout"));
-}
-
-void AskDesktopShowDesktop()
-{
-    SendToDesktop(QStringLiteral("org.kde.KWin"), QStringLiteral("/KWin"), QStringLiteral("org.kde.KWin"),
-                  QStringLiteral("showDesktop"), {true});
 }
 
 // Major in the low byte, minor in the next, the patch level as the build in

@@ -8,6 +8,9 @@
 #include <functional>
 #include <string>
 
+#include <QList>
+#include <QVariant>
+
 class QObject;
 
 namespace plivona {
@@ -24,18 +27,30 @@ void SendCdCommand(const std::string& command);
 // Only a regular file is opened, to read its first bytes.
 TargetFacts InspectTarget(const std::string& path);
 
-// Asks the desktop's own screen saver (org.freedesktop.ScreenSaver on the
-// session bus) to start, without waiting for it.  `done` runs later on the
-// main thread, while `context` lives, with true when a service answered that
-// the saver is on, false when none answered or it said no.
-void AskDesktopScreenSaver(QObject* context, std::function<void(bool started)> done);
+// Asks a screen saver on the session bus to start (SetActive(true) on the
+// service, object and interface given), without waiting for it.  `done`
+// runs later on the main thread, while `context` lives, with true when the
+// service answered that the saver is on, false when none answered or it
+// said no.
+struct ScreenSaverService {
+    const char* service;
+    const char* path;
+    const char* interface;
+};
+inline constexpr ScreenSaverService kFreedesktopScreenSaver{
+    "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver"};
+void AskScreenSaver(QObject* context, const ScreenSaverService& saver,
+                    std::function<void(bool started)> done);
+// The desktop's own screen saver, as the freedesktop service names it.
+inline void AskDesktopScreenSaver(QObject* context, std::function<void(bool started)> done)
+{
+    AskScreenSaver(context, kFreedesktopScreenSaver, std::move(done));
+}
 
-// On a Wayland session, the desktop's own services for what X11 requests
-// cannot reach there (KDE Plasma answers both on the session bus): switch
-// to the previous (or next) keyboard layout, and show the desktop.  Not
-// awaited; a desktop without them does nothing.
-void AskDesktopLayoutSwitch(bool previous);
-void AskDesktopShowDesktop();
+// Sends a method call to a service on the session bus without starting it
+// and without waiting for an answer.
+void SendToSessionBus(const char* service, const char* path, const char* interface,
+                      const char* method, const QList<QVariant>& arguments = {});
 
 // The running kernel's version in the layout of Windows' GetVersion.
 std::uint32_t KernelVersion();

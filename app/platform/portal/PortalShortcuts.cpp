@@ -214,7 +214,8 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
     PortalShortcutList shortcuts;
     for (const auto& [id, held] : set) {
         QVariantMap properties;
-        properties.insert(QStringLiteral("description"), Q(PortalDescription(id)));
+        properties.insert(QStringLiteral("description"),
+                          held.description.isEmpty() ? Q(PortalDescription(id)) : held.description);
         properties.insert(QStringLiteral("preferred_trigger"), held.trigger);
         shortcuts.append({Q(PortalShortcutId(held.trigger.toStdString())), properties});
     }
@@ -306,7 +307,7 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
     std::map<int, Held> wanted = m_held;
     std::vector<std::size_t> added;
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        const auto& [id, modifiers, vk] = requests[i];
+        const auto& [id, modifiers, vk, description] = requests[i];
         const bool idTaken = wanted.count(id) > 0;
         if (IsNoCombination(modifiers, vk)) {
             answers[i] = !idTaken;
@@ -318,7 +319,7 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
         });
         if (!trigger || idTaken || comboTaken)
             continue;
-        wanted.emplace(id, Held{modifiers, vk, Q(*trigger)});
+        wanted.emplace(id, Held{modifiers, vk, Q(*trigger), Q(description)});
         added.push_back(i);
     }
     if (added.empty())

@@ -64,6 +64,7 @@ private:
         unsigned modifiers;
         int vk;
         QString trigger;
+        QString description; // what the binding does; empty: its page and index
     };
     struct Answer {
         unsigned response = 2;

@@ -1,0 +1,161 @@
+#include "app/platform/linux/LinuxServices.h"
+
+#include "app/platform/linux/LinuxCommands.h"
+#include "app/platform/linux/OpenRules.h"
+#include "app/platform/linux/PlatformText.h"
+#include "app/platform/linux/ProgramStarter.h"
+#include "app/platform/qt/QtMessageBox.h"
+#include "registration/Registration.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <strings.h>
+
+namespace plivona {
+
+LinuxServices::LinuxServices(QObject* parent) : QObject(parent), m_starter(new ProgramStarter(this)) {}
+
+LinuxServices::~LinuxServices()
+{
+    m_hotkeys.reset();
+    m_commands.reset();
+    m_windows.reset();
+}
+
+void LinuxServices::setHotkeys(std::unique_ptr<SessionHotkeys> hotkeys)
+{
+    m_hotkeys = std::move(hotkeys);
+}
+
+void LinuxServices::setCommands(std::unique_ptr<DesktopCommands> commands)
+{
+    m_commands = std::move(commands);
+}
+
+void LinuxServices::setWindows(std::unique_ptr<SessionWindows> windows)
+{
+    m_windows = std::move(windows);
+}
+
+// --- hotkeys ------------------------------------------------------------------
+
+bool LinuxServices::registerHotKey(int id, unsigned modifiers, int vk)
+{
+    return m_hotkeys && m_hotkeys->add(id, modifiers, vk);
+}
+
+std::vector<bool> LinuxServices::registerHotKeys(const std::vector<HotKeyRequest>& requests)
+{
+    if (!m_hotkeys)
+        return std::vector<bool>(requests.size(), false);
+    return m_hotkeys->addAll(requests);
+}
+
+void LinuxServices::unregisterHotKey(int id)
+{
+    if (m_hotkeys)
+        m_hotkeys->remove(id);
+}
+
+std::string LinuxServices::hotkeyRefusal() const
+{
+    return m_hotkeys ? m_hotkeys->refusal() : std::string();
+}
+
+// --- shell ------------------------------------------------------------------
+
+// The show state has no meaning for programs started here, and "open" is the
+// default action: both are taken as given.
+void LinuxServices::shellOpen(const std::string& target, const std::string& /*verb*/,
+                              int /*showCmd*/)
+{
+    QUrl url;
+    switch (ChooseOpenWay(target, InspectTarget(target))) {
+    case OpenWay::Nothing:
+        return;
+    case OpenWay::StartProgram:
+        m_starter->start(target);
+        return;
+    case OpenWay::OpenLink:
+        if (strncasecmp(target.c_str(), "mailto:", 7) == 0)
+            url = QUrl(QString::fromUtf8(EncodeMailtoLink(target)), QUrl::TolerantMode);
+        else
+            url = QUrl(QString::fromUtf8(target), QUrl::TolerantMode);
+        break;
+    case OpenWay::OpenWebAddress:
+        url = QUrl(QString::fromUtf8(WebAddressFor(target)), QUrl::TolerantMode);
+        break;
+    case OpenWay::OpenLocalFile:
+        url = QUrl::fromLocalFile(QFileInfo(QString::fromUtf8(target)).absoluteFilePath());
+        break;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void LinuxServices::showMessageBox(const std::string& text, const std::string& caption,
+                                   BoxIcon icon, BoxOwner owner)
+{
+    ShowQtMessageBox(text, caption, icon, owner);
+}
+
+void LinuxServices::tell(const std::string& text)
+{
+    messageBox(text, std::string(kBoxCaption), BoxIcon::Warning, BoxOwner::None);
+}
+
+// --- standard commands --------------------------------------------------------
+
+// The layouts before the current one (kHklPrev) or after it (1).
+void LinuxServices::activateKeyboardLayout(int hkl, unsigned /*flags*/)
+{
+    if (m_commands && (hkl == kHklPrev || hkl == 1))
+        m_commands->switchLayout(hkl == kHklPrev);
+}
+
+void LinuxServices::startScreenSaver()
+{
+    if (m_commands)
+        m_commands->startScreenSaver();
+}
+
+// Linux has no privilege to switch on: logind decides when asked.
+void LinuxServices::enableShutdownPrivilege(const std::string& /*privilegeName*/) {}
+
+void LinuxServices::exitWindows(unsigned flags)
+{
+    RequestSystemExit(flags);
+}
+
+void LinuxServices::mciSendString(const std::string& command)
+{
+    SendCdCommand(command);
+}
+
+// The shell command file is what Windows would open for the same effect.
+void LinuxServices::showDesktop(const std::string& /*shellCommandFile*/)
+{
+    if (m_commands)
+        m_commands->showDesktop();
+}
+
+bool LinuxServices::leaveShowDesktop()
+{
+    return m_windows && m_windows->leaveShowDesktop();
+}
+
+void LinuxServices::prepareNormalShow(std::uintptr_t window)
+{
+    if (m_windows)
+        m_windows->prepareNormalShow(window);
+}
+
+// --- system -------------------------------------------------------------------
+
+std::uint32_t LinuxServices::systemVersion()
+{
+    return KernelVersion();
+}
+
+} // namespace plivona

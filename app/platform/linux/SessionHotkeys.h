@@ -1,0 +1,34 @@
+// The hotkeys of a Linux session, one part of its services (LinuxServices):
+// X11 key grabs on an X11 session (x11/X11Hotkeys), the desktop portal's
+// global shortcuts on a Wayland one (portal/PortalHotkeys).  The rules of
+// each call are those of the seam (Services.h).
+#pragma once
+
+#include "app/platform/Services.h"
+
+#include <string>
+#include <vector>
+
+namespace plivona {
+
+class SessionHotkeys {
+public:
+    virtual ~SessionHotkeys() = default;
+
+    virtual bool add(int id, unsigned modifiers, int vk) = 0;
+    // One registration pass; by default each in turn, as add does.
+    virtual std::vector<bool> addAll(const std::vector<Services::HotKeyRequest>& requests)
+    {
+        std::vector<bool> answers;
+        answers.reserve(requests.size());
+        for (const auto& request : requests)
+            answers.push_back(add(request.id, request.modifiers, request.vk));
+        return answers;
+    }
+    virtual void remove(int id) = 0;
+    // Why every registration is refused, one plain Russian line; empty when
+    // hotkeys can be registered.
+    virtual std::string refusal() const { return {}; }
+};
+
+} // namespace plivona

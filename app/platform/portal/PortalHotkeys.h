@@ -1,0 +1,60 @@
+// The hotkeys of a Wayland session: the desktop portal's global shortcuts
+// (PortalShortcuts) for the program's application id; where the session
+// offers none, every registration is refused and the reason is told.
+//
+// One copy of the program per user talks to the portal.  The desktop keys
+// shortcuts by application id, not by process: a second copy's sessions
+// would take or withdraw the first copy's keys (KDE withdraws all of them
+// when any session of the application closes).  So the first copy holds a
+// lock of the user's (UserLock) as long as it runs, and a copy that finds it
+// held opens no portal session and refuses every registration, as a second
+// copy's grabs fail on X11.
+//
+// Before the first portal call the program's menu entry must be there
+// (MenuEntry.h): KDE keeps the shortcuts of an application without one
+// inactive.  Where it cannot be written, every registration is refused.
+#pragma once
+
+#include "app/platform/linux/SessionHotkeys.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plivona {
+
+class PortalShortcuts;
+class UserLock;
+
+inline constexpr char kSecondCopyRefusalText[] = "Кнопки держит уже запущенная Plivona.";
+
+class PortalHotkeys : public SessionHotkeys {
+public:
+    // The combinations (modifier mask, virtual-key code) the desktop itself
+    // holds now, where the portal answers them as bound and never delivers
+    // them (GNOME): a pass refuses them without asking the portal.
+    using DesktopHeld = std::function<std::vector<std::pair<unsigned, int>>()>;
+
+    // `pressed` gets the id of every shortcut the desktop reports pressed.
+    PortalHotkeys(const std::string& appId, std::function<void(int)> pressed,
+                  DesktopHeld desktopHeld = {});
+    ~PortalHotkeys() override;
+
+    PortalHotkeys(const PortalHotkeys&) = delete;
+    PortalHotkeys& operator=(const PortalHotkeys&) = delete;
+
+    bool add(int id, unsigned modifiers, int vk) override;
+    std::vector<bool> addAll(const std::vector<Services::HotKeyRequest>& requests) override;
+    void remove(int id) override;
+    std::string refusal() const override { return m_refusal; }
+
+private:
+    std::unique_ptr<UserLock> m_lock;
+    std::unique_ptr<PortalShortcuts> m_portal;
+    DesktopHeld m_desktopHeld;
+    std::string m_refusal;
+};
+
+} // namespace plivona

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A combination GNOME itself holds (Mutter's Alt+F4, in its settings schema
+# org.gnome.desktop.wm.keybindings) on a GNOME 48 Wayland session (run by
+# tests/wayland/gnome/session.sh), with real key presses (Mutter's
+# remote-desktop keyboard): GNOME's portal would answer it as bound and never
+# deliver it, so the program refuses it without asking the portal, and the
+# pass fails as a whole: Ctrl+Alt+K of the same pass starts nothing either.
+# A combination GNOME does not hold binds as usual.  The session holds
+# GNOME's approval of the shortcuts already.
+set -u
+bin=$1 data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../system/lib.sh"
+
+approve() {
+  gsettings set org.gnome.settings-daemon.global-shortcuts applications "['org.example.plivona']"
+  gsettings set org.gnome.settings-daemon.global-shortcuts.application:/org/gnome/settings-daemon/global-shortcuts/org.example.plivona/ \
+    shortcuts "[('hotkey-CTRL+ALT+K', {'shortcuts': <['<Control><Alt>k']>, 'description': <'Запуск программ, индекс 2'>}),
+      ('hotkey-ALT+F4', {'shortcuts': <['<Alt>F4']>, 'description': <'Запуск программ, индекс 1'>}),
+      ('hotkey-CTRL+ALT+SHIFT+Return', {'shortcuts': <['<Shift><Control><Alt>Return']>, 'description': <'Информация'>})]"
+}
+ctrl_alt_k=29+56+37
+fires() {
+  for _ in $(seq 1 "$2"); do
+    python3 "$here/press_keys.py" $ctrl_alt_k
+    for _ in 1 2 3 4 5; do [ -s "$1" ] && return 0; sleep 0.1; done
+  done
+  return 1
+}
+
+new_work_folder
+dbus-monitor --session "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts',member='BindShortcuts'" \
+  >"$work/portal.log" 2>&1 &
+monitor=$!
+trap 'kill ${pid:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
+binds() { grep -c 'member=BindShortcuts$' "$work/portal.log"; }
+
+gsettings get org.gnome.desktop.wm.keybindings close | grep -q "'<Alt>F4'" ||
+  fail "GNOME does not hold Alt+F4 here: $(gsettings get org.gnome.desktop.wm.keybindings close)"
+cp "$data/pv11.pvh" .
+printf '#!/bin/sh\necho "$1" >>%s/marker\n' "$work" >target.sh
+chmod +x target.sh
+approve
+
+# Launch 1: Alt+F4; launch 2: Ctrl+Alt+K.
+write_config "1=Alt" "2=F4" "11=$work/target.sh" "3=Alt+Ctrl" "4=K" "12=$work/target.sh"
+QT_QPA_PLATFORM=wayland start_program "$bin"
+# The pass asks the portal for the rest (Ctrl+Alt+K) before it fails.
+for _ in $(seq 1 100); do [ "$(binds)" -gt 0 ] && break; sleep 0.1; done
+[ "$(binds)" -gt 0 ] || fail "the program never asked the portal"
+grep -q 'hotkey-ALT+F4' "$work/portal.log" && fail "the program asked GNOME's portal for Alt+F4, which GNOME holds"
+fires marker 10 && fail "Ctrl+Alt+K fired although its pass, with Alt+F4, failed"
+kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
+
+# Without Alt+F4 the same Ctrl+Alt+K binds and fires.
+rm -f marker
+write_config "3=Alt+Ctrl" "4=K" "12=$work/target.sh"
+QT_QPA_PLATFORM=wayland start_program "$bin"
+fires marker 20 || fail "Ctrl+Alt+K did not fire in a pass without Alt+F4: $(cat out.log)"
+kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
+echo "PASS"

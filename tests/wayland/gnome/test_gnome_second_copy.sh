@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# A second copy of the program on a GNOME 48 Wayland session (run by
+# tests/wayland/gnome/session.sh), with real key presses (Mutter's
+# remote-desktop keyboard): the first copy holds the hotkeys; the second
+# opens no portal session of its own (its pass would take the application's
+# approved shortcuts), a press starts the first copy's target once, and when
+# the second copy ends the first copy's keys still work.  The session holds
+# GNOME's approval of the shortcuts already.
+set -u
+bin=$1 data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../system/lib.sh"
+
+approve() {
+  gsettings set org.gnome.settings-daemon.global-shortcuts applications "['org.example.plivona']"
+  gsettings set org.gnome.settings-daemon.global-shortcuts.application:/org/gnome/settings-daemon/global-shortcuts/org.example.plivona/ \
+    shortcuts "[('hotkey-CTRL+ALT+K', {'shortcuts': <['<Control><Alt>k']>, 'description': <'Запуск программ, индекс 1'>}),
+      ('hotkey-CTRL+ALT+SHIFT+Return', {'shortcuts': <['<Shift><Control><Alt>Return']>, 'description': <'Информация'>})]"
+}
+ctrl_alt_k=29+56+37
+# Presses Ctrl+Alt+K once and tells how many lines the marker gains within a
+# second.
+lines_after_press() {
+  local before
+  before=$(cat marker 2>/dev/null | wc -l)
+  python3 "$here/press_keys.py" $ctrl_alt_k
+  sleep 1
+  echo $(( $(cat marker 2>/dev/null | wc -l) - before ))
+}
+
+new_work_folder
+dbus-monitor --session "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts'" \
+  >"$work/portal.log" 2>&1 &
+monitor=$!
+trap 'kill ${pid:-} ${first:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
+calls() { grep -cE 'member=(CreateSession|BindShortcuts)$' "$work/portal.log"; }
+
+cp "$data/pv11.pvh" .
+printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
+chmod +x target.sh
+write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
+approve
+
+# The first copy, on Qt's Wayland plugin.
+QT_QPA_PLATFORM=wayland start_program "$bin"
+first=$pid
+for _ in $(seq 1 20); do
+  python3 "$here/press_keys.py" $ctrl_alt_k
+  for _ in 1 2 3 4 5; do [ -s marker ] && break 2; sleep 0.1; done
+done
+[ -s marker ] || fail "the first copy's Ctrl+Alt+K did not start its program: $(cat out.log)"
+asked=$(calls)
+
+# The second copy, in a folder of its own with the same bindings, on XWayland:
+# once its editor is named, its start-up pass is over.
+mkdir second
+cp Config.pv pv11.pvh second/
+(cd second && QT_QPA_PLATFORM=xcb exec "$bin" >"$work/second.log" 2>&1) &
+pid=$!
+for _ in $(seq 1 200); do
+  python3 "$here/x_windows.py" | grep -q '^  Plivona V1\.1' && break
+  sleep 0.1
+done
+python3 "$here/x_windows.py" | grep -q '^  Plivona V1\.1' || fail "the second copy did not start: $(cat "$work/second.log")"
+kill -0 "$pid" 2>/dev/null || fail "the second copy ended"
+[ "$(calls)" = "$asked" ] || fail "the second copy made $(( $(calls) - asked )) portal calls"
+
+n=$(lines_after_press)
+[ "$n" = 1 ] || fail "one press of Ctrl+Alt+K started its target $n times with two copies running"
+kill "$pid"; wait_exit "$pid" 10 || fail "the second copy did not end"
+n=$(lines_after_press)
+[ "$n" = 1 ] || fail "after the second copy ended, Ctrl+Alt+K started the first copy's target $n times"
+kill "$first"; wait "$first"
+echo "PASS"
