@@ -55,8 +55,8 @@ command -v debootstrap >/dev/null || {
   apt-get update -qq && apt-get install -y -qq --no-install-recommends debootstrap >&2
 }
 # The archive the host itself uses.
-mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
-mirror=${mirror:-http://deb.debian.org/debian}
+. "$(dirname "$0")/apt.sh"
+mirror=$(apt_archive)
 
 start=$(date +%s)
 rm -rf "$tree"
