@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its fields and files (the
-# copyright, changelog, manual pages and AppStream metadata among them), runs
-# lintian on it (no error, no warning), unpacks it into a scratch root and
+# Builds the Debian package with CPack from a release build of the source
+# (its own folder beside the tests' build, built with the same compiler and
+# settings; the release build carries Debian's hardening), checks its fields
+# and files (the copyright, changelog, manual pages and AppStream metadata
+# among them), runs lintian on it (no error, no warning, no hardening
+# remark), checks the program's hardening itself, unpacks it into a scratch root and
 # starts the unpacked program once through its launcher on a private X
 # display: its editor must come up, with the delivered Config.pv in a fresh
 # working folder (no error box).
 set -u
-build=$1 version=$2 source=$3
+build=$1 version=$2 source=$3 compiler=$4 contact=$5
 fail() { echo "FAIL: $*" >&2; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-(cd "$tmp" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out") >"$tmp/cpack.log" 2>&1 ||
+release=$build/package-release
+cmake -S "$source" -B "$release" -DCMAKE_BUILD_TYPE=Release -DPLIVONA_TESTS=OFF -DPLIVONA_BENCH=OFF \
+  -DCMAKE_CXX_COMPILER="$compiler" -DPLIVONA_CONTACT_ADDRESS="$contact" >"$tmp/build.log" 2>&1 ||
+  fail "configuring the release build: $(tail -n 30 "$tmp/build.log")"
+grep -qx 'PLIVONA_HARDENING:BOOL=ON' "$release/CMakeCache.txt" || fail "the release build is not hardened"
+cmake --build "$release" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >>"$tmp/build.log" 2>&1 ||
+  fail "the release build: $(tail -n 30 "$tmp/build.log")"
+(cd "$tmp" && cpack -G DEB --config "$release/CPackConfig.cmake" -B "$tmp/out") >"$tmp/cpack.log" 2>&1 ||
   fail "cpack: $(tail -n 30 "$tmp/cpack.log")"
 deb=$(ls "$tmp"/out/*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || fail "no package: $(tail -n 30 "$tmp/cpack.log")"
@@ -44,10 +54,11 @@ description=$(dpkg-deb -f "$deb" Description)
 grep -q ';' <<<"$description" && fail "the description has a semicolon: $description"
 grep -qx ' Its interface is in Russian.' <<<"$description" || fail "description lines: $description"
 
-# --- lintian: no error, no warning -------------------------------------------
-lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 ||
+# --- lintian: no error, no warning, no remark on the hardening ---------------
+lintian -I --fail-on error,warning --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 ||
   fail "lintian: $(cat "$tmp/lintian.log")"
 grep -E '^[EW]: ' "$tmp/lintian.log" && fail "lintian: $(cat "$tmp/lintian.log")"
+grep -F 'hardening-' "$tmp/lintian.log" && fail "lintian on the hardening: $(cat "$tmp/lintian.log")"
 echo "lintian: $(grep -c '' "$tmp/lintian.log") remarks below warning"
 
 # --- files ----------------------------------------------------------------
@@ -59,6 +70,16 @@ for f in usr/bin/plivona usr/bin/plivona-launch \
   [ -f "$root/$f" ] || fail "missing /$f"
 done
 [ -x "$root/usr/bin/plivona" ] && [ -x "$root/usr/bin/plivona-launch" ] || fail "programs not executable"
+# The hardening in the program itself: a position-independent executable,
+# bound in full at start with its relocations read-only after that, the
+# stack protector and fortified calls of the C library.
+readelf -hdlW "$root/usr/bin/plivona" >"$tmp/elf.txt" 2>&1 || fail "readelf: $(cat "$tmp/elf.txt")"
+grep -qE 'Type: +DYN' "$tmp/elf.txt" && grep -qE '\(FLAGS_1\).*PIE' "$tmp/elf.txt" || fail "not a PIE"
+grep -qE '\(FLAGS_1\).*NOW' "$tmp/elf.txt" || grep -qE '\(FLAGS\).*BIND_NOW' "$tmp/elf.txt" || fail "no bind-now"
+grep -q 'GNU_RELRO' "$tmp/elf.txt" || fail "no RELRO"
+readelf --dyn-syms -W "$root/usr/bin/plivona" >"$tmp/syms.txt"
+grep -q ' __stack_chk_fail' "$tmp/syms.txt" || fail "no stack protector"
+grep -qE ' __[a-z0-9_]+_chk(@|$)' "$tmp/syms.txt" || fail "no fortified call"
 for f in pv11.pvh sliv.scf Config.pv; do
   cmp -s "$source/data/$f" "$root/usr/share/plivona/$f" || fail "$f differs from data/$f"
 done
