@@ -130,6 +130,11 @@ for page in plivona plivona-launch; do
   grep -q "^ *$page - " "$tmp/$page.txt" || fail "man $page: no NAME line"
   grep -qF "Plivona $version" "$tmp/$page.txt" || fail "man $page: not version $version"
 done
+# What works on which desktop, as the program does it.
+grep -qi 'need an X11 session' "$tmp/plivona.txt" && fail "man plivona: hotkeys said to need X11"
+for words in 'KDE Plasma 6' 'GNOME 48' 'desktop portal' 'approve the hotkeys' 'layout switch and showing the desktop do nothing'; do
+  tr -s ' \n' '  ' <"$tmp/plivona.txt" | grep -qF "$words" || fail "man plivona does not say '$words'"
+done
 for option in $(env -u DISPLAY "$root/usr/bin/plivona" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p'); do
   grep -qF -- "$option" "$tmp/plivona.txt" || fail "man plivona does not describe $option"
 done
@@ -144,6 +149,11 @@ metainfo=$root/usr/share/metainfo/org.example.plivona.metainfo.xml
 appstreamcli validate --no-net --pedantic "$metainfo" >"$tmp/appstream.log" 2>&1 ||
   fail "appstreamcli: $(cat "$tmp/appstream.log")"
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "AppStream metadata: no release $version"
+description=$(sed -n '/<description>/,/<\/description>/p' "$metainfo" | tr -s ' \n' '  ')
+grep -qi 'need an X11 session' <<<"$description" && fail "AppStream metadata: hotkeys said to need X11"
+for words in 'Wayland sessions of KDE Plasma and GNOME 48' 'desktop portal' 'approve the hotkeys' 'not on GNOME'; do
+  grep -qF "$words" <<<"$description" || fail "AppStream metadata does not say '$words'"
+done
 desktop_id=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
 [ -f "$root/usr/share/applications/$desktop_id" ] || fail "AppStream launchable '$desktop_id' is not installed"
 for binary in $(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo"); do
