@@ -14,17 +14,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-release=$build/package-release
-cmake -S "$source" -B "$release" -DCMAKE_BUILD_TYPE=Release -DPLIVONA_TESTS=OFF -DPLIVONA_BENCH=OFF \
-  -DCMAKE_CXX_COMPILER="$compiler" -DPLIVONA_CONTACT_ADDRESS="$contact" >"$tmp/build.log" 2>&1 ||
-  fail "configuring the release build: $(tail -n 30 "$tmp/build.log")"
-grep -qx 'PLIVONA_HARDENING:BOOL=ON' "$release/CMakeCache.txt" || fail "the release build is not hardened"
-cmake --build "$release" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >>"$tmp/build.log" 2>&1 ||
-  fail "the release build: $(tail -n 30 "$tmp/build.log")"
-(cd "$tmp" && cpack -G DEB --config "$release/CPackConfig.cmake" -B "$tmp/out") >"$tmp/cpack.log" 2>&1 ||
-  fail "cpack: $(tail -n 30 "$tmp/cpack.log")"
-deb=$(ls "$tmp"/out/*.deb 2>/dev/null | head -n1)
-[ -n "$deb" ] || fail "no package: $(tail -n 30 "$tmp/cpack.log")"
+deb=$(bash "$source/packaging/build_package.sh" "$build" "$source" "$compiler" "$contact" "$tmp/out") ||
+  fail "building the package"
 echo "package: $(basename "$deb")"
 
 # --- fields ---------------------------------------------------------------
@@ -39,7 +30,7 @@ for d in "${deps[@]}"; do
   names+=("$(sed -E 's/^ *//; s/[ |(].*//' <<<"$d")")
 done
 for p in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libxcb1 libx11-6 \
-  qt6-qpa-plugins qt6-translations-l10n xdg-utils; do
+  qt6-qpa-plugins qt6-translations-l10n xdg-utils fonts-liberation2; do
   printf '%s\n' "${names[@]}" | grep -qxF "$p" || fail "Depends lacks $p"
 done
 # Every dependency is met on this machine (the first of alternatives).

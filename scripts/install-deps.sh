@@ -10,7 +10,7 @@ packages=(
   g++ cmake make pkg-config libgtest-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libx11-dev libxcb1-dev libxcb-xkb-dev libxtst-dev
-  xvfb openbox trayer xdotool x11-utils x11-apps fonts-dejavu-core fonts-dejavu-extra
+  xvfb openbox trayer xdotool x11-utils x11-apps fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   g++-mingw-w64-x86-64-posix
   qt6-translations-l10n xdg-utils
   dpkg-dev file desktop-file-utils lintian appstream man-db
