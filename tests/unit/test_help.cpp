@@ -300,6 +300,7 @@ TEST(HelpDeliveredFile, TellsWhatTheProgramDoes)
     EXPECT_TRUE(topicHas(4, "начинается с www."));
     EXPECT_TRUE(topicHas(10, "сворачивается на панель задач"));
     EXPECT_TRUE(topicHas(2, "окно сначала показывает \"Исполняемые файлы\""));
+    EXPECT_TRUE(topicHas(2, "открывается в папке программы, которая уже стоит в строке"));
 }
 
 // What works on which desktop: on Wayland the hotkeys go through KDE Plasma
