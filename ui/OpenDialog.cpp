@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcessEnvironment>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTimer>
@@ -103,9 +104,10 @@ private:
 // size, kind and date are never narrower than their titles and the texts
 // shown in them (a Russian date, "17.12.2026 04:05", is wider than the
 // English one the dialog's own widths allow for).  The texts come in as the
-// folder is read, so the widths follow every change of the rows, a moment
-// later and once for many changes; they only grow, keeping what the user
-// widened.
+// folder is read, so the widths follow the changes of the rows and the
+// scrolling, a moment later and once for many changes, measuring the rows
+// on the screen (a folder of programs holds thousands); they only grow,
+// keeping what the user widened.
 class ColumnWidths : public QObject {
 public:
     ColumnWidths(QFileDialog* dialog, QTreeView* view, QAbstractItemModel* rows)
@@ -114,8 +116,9 @@ public:
         QHeaderView* header = view->header();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setResizeContentsPrecision(0); // the rows in sight
         m_timer.setSingleShot(true);
-        m_timer.setInterval(0);
+        m_timer.setInterval(50);
         connect(&m_timer, &QTimer::timeout, this, &ColumnWidths::fit);
         const auto later = [this] { m_timer.start(); };
         connect(rows, &QAbstractItemModel::rowsInserted, this, later);
@@ -123,6 +126,7 @@ public:
         connect(rows, &QAbstractItemModel::layoutChanged, this, later);
         connect(rows, &QAbstractItemModel::modelReset, this, later);
         connect(dialog, &QFileDialog::directoryEntered, this, later);
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, later);
         dialog->installEventFilter(this);
     }
 
