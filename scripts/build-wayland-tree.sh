@@ -25,7 +25,7 @@ case $desktop in
     qt6-wayland libqt6dbus6 libqt6widgets6 libqt6gui6 qt6-qpa-plugins
     libxcb1 libxcb-xkb1 libx11-6 libxtst6 libxss1 libwayland-client0
     fonts-dejavu-core x11-utils xdotool procps
-    fonts-liberation2
+    fonts-liberation
   ) ;;
   gnome) packages=(
     gnome-shell xwayland dbus libglib2.0-bin python3-gi
@@ -33,7 +33,7 @@ case $desktop in
     qt6-wayland libqt6dbus6 libqt6widgets6 libqt6gui6 qt6-qpa-plugins
     libxcb1 libxcb-xkb1 libxcb-cursor0 libx11-6 libxtst6 libxss1 libwayland-client0
     fonts-dejavu-core procps
-    fonts-liberation2
+    fonts-liberation
   ) ;;
 esac
 key=$(printf '%s\n' "$suite" "${packages[@]}" | sha256sum | cut -c1-12)
