@@ -36,6 +36,6 @@ fi
 if [ -z "${DISPLAY:-}" ]; then
   echo "No X display here (DISPLAY is not set). Plivona needs an X11 desktop;"
   echo "starting it on a virtual X display (Xvfb with a window manager and a tray) instead."
-  exec "$src/tests/xsession.sh" "$src/packaging/plivona-launch" "$@"
+  XSESSION_ANNOUNCE=Plivona exec "$src/tests/xsession.sh" "$src/packaging/plivona-launch" "$@"
 fi
 exec "$src/packaging/plivona-launch" "$@"

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its fields and files (the
-# copyright, changelog, manual pages and AppStream metadata among them), runs
-# lintian on it (no error, no warning), unpacks it into a scratch root and
+# Builds the Debian package with CPack from a release build of the source
+# (its own folder beside the tests' build, built with the same compiler and
+# settings; the release build carries Debian's hardening), checks its fields
+# and files (the copyright, changelog, manual pages and AppStream metadata
+# among them), runs lintian on it (no error, no warning, no hardening
+# remark), checks the program's hardening itself, unpacks it into a scratch root and
 # starts the unpacked program once through its launcher on a private X
 # display: its editor must come up, with the delivered Config.pv in a fresh
 # working folder (no error box).
 set -u
-build=$1 version=$2 source=$3
+build=$1 version=$2 source=$3 compiler=$4 contact=$5
 fail() { echo "FAIL: $*" >&2; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-(cd "$tmp" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out") >"$tmp/cpack.log" 2>&1 ||
-  fail "cpack: $(tail -n 30 "$tmp/cpack.log")"
-deb=$(ls "$tmp"/out/*.deb 2>/dev/null | head -n1)
-[ -n "$deb" ] || fail "no package: $(tail -n 30 "$tmp/cpack.log")"
+deb=$(bash "$source/packaging/build_package.sh" "$build" "$source" "$compiler" "$contact" "$tmp/out") ||
+  fail "building the package"
 echo "package: $(basename "$deb")"
 
 # --- fields ---------------------------------------------------------------
@@ -29,7 +30,7 @@ for d in "${deps[@]}"; do
   names+=("$(sed -E 's/^ *//; s/[ |(].*//' <<<"$d")")
 done
 for p in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libxcb1 libx11-6 \
-  qt6-qpa-plugins qt6-translations-l10n xdg-utils; do
+  qt6-qpa-plugins qt6-translations-l10n xdg-utils fonts-liberation2; do
   printf '%s\n' "${names[@]}" | grep -qxF "$p" || fail "Depends lacks $p"
 done
 # Every dependency is met on this machine (the first of alternatives).
@@ -44,10 +45,11 @@ description=$(dpkg-deb -f "$deb" Description)
 grep -q ';' <<<"$description" && fail "the description has a semicolon: $description"
 grep -qx ' Its interface is in Russian.' <<<"$description" || fail "description lines: $description"
 
-# --- lintian: no error, no warning -------------------------------------------
-lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 ||
+# --- lintian: no error, no warning, no remark on the hardening ---------------
+lintian -I --fail-on error,warning --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 ||
   fail "lintian: $(cat "$tmp/lintian.log")"
 grep -E '^[EW]: ' "$tmp/lintian.log" && fail "lintian: $(cat "$tmp/lintian.log")"
+grep -F 'hardening-' "$tmp/lintian.log" && fail "lintian on the hardening: $(cat "$tmp/lintian.log")"
 echo "lintian: $(grep -c '' "$tmp/lintian.log") remarks below warning"
 
 # --- files ----------------------------------------------------------------
@@ -59,6 +61,16 @@ for f in usr/bin/plivona usr/bin/plivona-launch \
   [ -f "$root/$f" ] || fail "missing /$f"
 done
 [ -x "$root/usr/bin/plivona" ] && [ -x "$root/usr/bin/plivona-launch" ] || fail "programs not executable"
+# The hardening in the program itself: a position-independent executable,
+# bound in full at start with its relocations read-only after that, the
+# stack protector and fortified calls of the C library.
+readelf -hdlW "$root/usr/bin/plivona" >"$tmp/elf.txt" 2>&1 || fail "readelf: $(cat "$tmp/elf.txt")"
+grep -qE 'Type: +DYN' "$tmp/elf.txt" && grep -qE '\(FLAGS_1\).*PIE' "$tmp/elf.txt" || fail "not a PIE"
+grep -qE '\(FLAGS_1\).*NOW' "$tmp/elf.txt" || grep -qE '\(FLAGS\).*BIND_NOW' "$tmp/elf.txt" || fail "no bind-now"
+grep -q 'GNU_RELRO' "$tmp/elf.txt" || fail "no RELRO"
+readelf --dyn-syms -W "$root/usr/bin/plivona" >"$tmp/syms.txt"
+grep -q ' __stack_chk_fail' "$tmp/syms.txt" || fail "no stack protector"
+grep -qE ' __[a-z0-9_]+_chk(@|$)' "$tmp/syms.txt" || fail "no fortified call"
 for f in pv11.pvh sliv.scf Config.pv; do
   cmp -s "$source/data/$f" "$root/usr/share/plivona/$f" || fail "$f differs from data/$f"
 done
@@ -109,6 +121,11 @@ for page in plivona plivona-launch; do
   grep -q "^ *$page - " "$tmp/$page.txt" || fail "man $page: no NAME line"
   grep -qF "Plivona $version" "$tmp/$page.txt" || fail "man $page: not version $version"
 done
+# What works on which desktop, as the program does it.
+grep -qi 'need an X11 session' "$tmp/plivona.txt" && fail "man plivona: hotkeys said to need X11"
+for words in 'KDE Plasma 6' 'GNOME 48' 'desktop portal' 'approve the hotkeys' 'layout switch and showing the desktop do nothing'; do
+  tr -s ' \n' '  ' <"$tmp/plivona.txt" | grep -qF "$words" || fail "man plivona does not say '$words'"
+done
 for option in $(env -u DISPLAY "$root/usr/bin/plivona" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p'); do
   grep -qF -- "$option" "$tmp/plivona.txt" || fail "man plivona does not describe $option"
 done
@@ -123,6 +140,11 @@ metainfo=$root/usr/share/metainfo/org.example.plivona.metainfo.xml
 appstreamcli validate --no-net --pedantic "$metainfo" >"$tmp/appstream.log" 2>&1 ||
   fail "appstreamcli: $(cat "$tmp/appstream.log")"
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "AppStream metadata: no release $version"
+description=$(sed -n '/<description>/,/<\/description>/p' "$metainfo" | tr -s ' \n' '  ')
+grep -qi 'need an X11 session' <<<"$description" && fail "AppStream metadata: hotkeys said to need X11"
+for words in 'Wayland sessions of KDE Plasma and GNOME 48' 'desktop portal' 'approve the hotkeys' 'not on GNOME'; do
+  grep -qF "$words" <<<"$description" || fail "AppStream metadata does not say '$words'"
+done
 desktop_id=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
 [ -f "$root/usr/share/applications/$desktop_id" ] || fail "AppStream launchable '$desktop_id' is not installed"
 for binary in $(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo"); do

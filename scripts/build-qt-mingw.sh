@@ -10,6 +10,7 @@
 # Environment: PLIVONA_CACHE (default ~/.cache/plivona), QT_MINGW_JOBS (2).
 # Fetching the source needs root (or sudo) for a temporary deb-src entry.
 set -euo pipefail
+. "$(dirname "$0")/apt.sh"
 
 qt_version=6.4.2
 cache=${PLIVONA_CACHE:-$HOME/.cache/plivona}
@@ -57,12 +58,11 @@ sudo=""
 src=$(ls -d "$work"/qtbase-everywhere-src-${qt_version}* 2>/dev/null | head -1 || true)
 if [ -z "$src" ] || [ ! -f "$src/CMakeLists.txt" ]; then
   list=/etc/apt/sources.list.d/plivona-qt-src.sources
-  uris=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
-  uris=${uris:-http://deb.debian.org/debian}
+  uris=$(apt_archive)
   trap '$sudo rm -f "$list"' EXIT
   printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
     "$uris" | $sudo tee "$list" >/dev/null
-  $sudo apt-get update -qq -o Dir::Etc::sourcelist="$list" -o Dir::Etc::sourceparts=- \
+  apt_sudo=$sudo apt_get_waiting update -qq -o Dir::Etc::sourcelist="$list" -o Dir::Etc::sourceparts=- \
     -o APT::Get::List-Cleanup=0
   (cd "$work" && apt-get source --download-only -qq qt6-base)
   $sudo rm -f "$list"

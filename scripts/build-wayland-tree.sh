@@ -25,6 +25,7 @@ case $desktop in
     qt6-wayland libqt6dbus6 libqt6widgets6 libqt6gui6 qt6-qpa-plugins
     libxcb1 libxcb-xkb1 libx11-6 libxtst6 libxss1 libwayland-client0
     fonts-dejavu-core x11-utils xdotool procps
+    fonts-liberation
   ) ;;
   gnome) packages=(
     gnome-shell xwayland dbus libglib2.0-bin python3-gi
@@ -32,6 +33,7 @@ case $desktop in
     qt6-wayland libqt6dbus6 libqt6widgets6 libqt6gui6 qt6-qpa-plugins
     libxcb1 libxcb-xkb1 libxcb-cursor0 libx11-6 libxtst6 libxss1 libwayland-client0
     fonts-dejavu-core procps
+    fonts-liberation
   ) ;;
 esac
 key=$(printf '%s\n' "$suite" "${packages[@]}" | sha256sum | cut -c1-12)
@@ -55,8 +57,8 @@ command -v debootstrap >/dev/null || {
   apt-get update -qq && apt-get install -y -qq --no-install-recommends debootstrap >&2
 }
 # The archive the host itself uses.
-mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
-mirror=${mirror:-http://deb.debian.org/debian}
+. "$(dirname "$0")/apt.sh"
+mirror=$(apt_archive)
 
 start=$(date +%s)
 rm -rf "$tree"

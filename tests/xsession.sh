@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command on a private virtual X display with a window manager and a
 # tray host: Xvfb, openbox and trayer.  Usage: xsession.sh COMMAND [ARGS...]
-# With XSESSION_NO_TRAY=1 no tray host is started.
+# With XSESSION_NO_TRAY=1 no tray host is started.  With XSESSION_ANNOUNCE=NAME
+# it says, once the display is up, which display NAME (the command) runs on,
+# how other programs reach it and how to stop it; a TERM or INT then ends the
+# command and the display with it.
 set -u
 tmp=$(mktemp -d)
 cleanup() {
@@ -66,4 +69,19 @@ if [ "${XSESSION_NO_TRAY:-0}" != 1 ]; then
 fi
 sleep 0.3
 
+if [ -n "${XSESSION_ANNOUNCE:-}" ]; then
+  "$@" &
+  child=$!
+  trap 'kill "$child" 2>/dev/null' INT TERM
+  echo "$XSESSION_ANNOUNCE runs on the virtual X display $DISPLAY (Xvfb; no screen shows it)."
+  echo "Other programs reach it with DISPLAY=$DISPLAY; for a picture of it:"
+  echo "  xwd -display $DISPLAY -root -out screen.xwd"
+  echo "Stop it with Ctrl+C here, or from another terminal with: kill $$"
+  status=0
+  while kill -0 "$child" 2>/dev/null; do
+    wait "$child"
+    status=$?
+  done
+  exit "$status"
+fi
 "$@"

@@ -1,13 +1,23 @@
 #include "ui/OpenDialog.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
+#include <QProcessEnvironment>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QTreeView>
 
 namespace plivona {
 namespace {
@@ -90,7 +100,109 @@ private:
     QWidget* m_popup;
 };
 
+// The detail view's columns: the name takes what the others leave, and the
+// size, kind and date are never narrower than their titles and the texts
+// shown in them (a Russian date, "17.12.2026 04:05", is wider than the
+// English one the dialog's own widths allow for).  The texts come in as the
+// folder is read, so the widths follow the changes of the rows and the
+// scrolling, a moment later and once for many changes, measuring the rows
+// on the screen (a folder of programs holds thousands); they only grow,
+// keeping what the user widened.
+class ColumnWidths : public QObject {
+public:
+    ColumnWidths(QFileDialog* dialog, QTreeView* view, QAbstractItemModel* rows)
+        : QObject(dialog), m_view(view)
+    {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setResizeContentsPrecision(0); // the rows in sight
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(50);
+        connect(&m_timer, &QTimer::timeout, this, &ColumnWidths::fit);
+        const auto later = [this] { m_timer.start(); };
+        connect(rows, &QAbstractItemModel::rowsInserted, this, later);
+        connect(rows, &QAbstractItemModel::dataChanged, this, later);
+        connect(rows, &QAbstractItemModel::layoutChanged, this, later);
+        connect(rows, &QAbstractItemModel::modelReset, this, later);
+        connect(dialog, &QFileDialog::directoryEntered, this, later);
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, later);
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_timer.start();
+        return false;
+    }
+
+    void fit()
+    {
+        QHeaderView* header = m_view->header();
+        const QAbstractItemView* view = m_view; // where the size hint is public
+        for (int column = 1; column < header->count(); ++column) {
+            const int needed = std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+            if (header->sectionSize(column) < needed)
+                header->resizeSection(column, needed);
+        }
+    }
+
+private:
+    QTreeView* m_view;
+    QTimer m_timer;
+};
+
+// No file name in the dialog's field and none chosen in its lists: none
+// is offered that the row's field did not name.
+void OfferNoFile(QFileDialog* dialog)
+{
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->clear();
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+        if (view->selectionModel())
+            view->selectionModel()->clearSelection();
+}
+
 } // namespace
+
+QString ProgramsFolder()
+{
+#ifdef Q_OS_WIN
+    const QString folder = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ProgramFiles"));
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return QDir::fromNativeSeparators(folder);
+    return QStringLiteral("C:/Program Files");
+#else
+    return QStringLiteral("/usr/bin");
+#endif
+}
+
+void ShowPathIn(QFileDialog* dialog, const QString& path)
+{
+    QString file = QDir::fromNativeSeparators(path.trimmed());
+    if (file.isEmpty())
+        return;
+    // A bare name is a program found on the PATH, never a file beside Plivona.
+    if (QDir::isRelativePath(file)) {
+        if (file.contains(QLatin1Char('/')))
+            return;
+        file = QStandardPaths::findExecutable(file);
+        if (file.isEmpty())
+            return;
+    }
+    const QFileInfo info(file);
+    if (info.isFile()) {
+        dialog->setDirectory(info.absolutePath());
+        dialog->selectFile(info.fileName());
+    } else if (info.isDir()) {
+        dialog->setDirectory(info.absoluteFilePath());
+        OfferNoFile(dialog);
+    } else if (QFileInfo(info.absolutePath()).isDir()) {
+        dialog->setDirectory(info.absolutePath());
+        OfferNoFile(dialog);
+    }
+}
 
 QString FileSizeText(qint64 bytes)
 {
@@ -143,6 +255,9 @@ QFileDialog* CreateOpenDialog(QWidget* parent)
 #endif
     if (auto* completer = dialog->findChild<QCompleter*>(); completer && completer->popup())
         new SuggestionsGuard(dialog, completer->popup());
+    if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
+        new ColumnWidths(dialog, view, columns);
+    dialog->setDirectory(ProgramsFolder());
     return dialog;
 }
 

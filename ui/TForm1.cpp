@@ -261,9 +261,11 @@ void TForm1::BrowseClick(QLineEdit* target)
         chosen = m_browse();
     } else {
         // The dialog never changes the current directory; being one object it
-        // offers the file last chosen through any of the buttons.
+        // offers the file last chosen through any of the buttons, unless the
+        // field names one of its own.
         if (!OpenDialog1)
             createOpenDialog();
+        ShowPathIn(OpenDialog1, target->text());
         if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty())
             chosen = OpenDialog1->selectedFiles().first();
     }

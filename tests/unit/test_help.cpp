@@ -1,5 +1,6 @@
 // The help page: section scan, topic tree, topic looks, and the delivered
 // help file.
+#include "app/platform/HotkeyBackend.h"
 #include "bindings/Cp1251.h"
 #include "bindings/TextFile.h"
 #include "help/HelpScan.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -298,6 +300,46 @@ TEST(HelpDeliveredFile, TellsWhatTheProgramDoes)
     EXPECT_TRUE(topicHas(4, "начинается с www."));
     EXPECT_TRUE(topicHas(10, "сворачивается на панель задач"));
     EXPECT_TRUE(topicHas(2, "окно сначала показывает \"Исполняемые файлы\""));
+    EXPECT_TRUE(topicHas(2, "открывается в папке программы, которая уже стоит в строке"));
+}
+
+// What works on which desktop: on Wayland the hotkeys go through KDE Plasma
+// and GNOME, the layout switch and "Свернуть все" through KDE Plasma alone;
+// no line sends the user back to an X11 session as the only way, and the
+// help names the line the program adds when Wayland gives no hotkeys.
+TEST(HelpDeliveredFile, SaysWhatWorksOnWhichDesktop)
+{
+    const auto bytes = ReadFileBytes(DeliveredHelpFile().string(), kHelpScanLimit);
+    ASSERT_TRUE(bytes.has_value());
+    const HelpText help = HelpText::FromFileBytes(*bytes);
+    // The topic's lines that hold every one of the words.
+    auto linesWith = [&](int topic, std::initializer_list<std::string_view> words) {
+        int count = 0;
+        for (const std::string& line : ScanTopic(help, topic).lines)
+            count += std::all_of(words.begin(), words.end(),
+                                 [&](std::string_view w) { return line.find(w) != std::string::npos; });
+        return count;
+    };
+    for (int topic = 0; topic < 12; ++topic) {
+        SCOPED_TRACE(topic);
+        EXPECT_EQ(linesWith(topic, {"только в X11"}), 0);
+        EXPECT_EQ(linesWith(topic, {"Войдите в сеанс Xorg"}), 0);
+        EXPECT_EQ(linesWith(topic, {"срабатывают только тогда, когда активно окно программы X11"}), 0);
+        for (const std::string& line : ScanTopic(help, topic).lines) {
+            EXPECT_NE(line, "- раскладка переключается на предыдущую группу клавиатуры X11;");
+            EXPECT_NE(line, "- заставка - это хранитель экрана X11;");
+        }
+    }
+    // The standard commands on Linux.
+    EXPECT_EQ(linesWith(3, {"раскладка", "Wayland", "KDE Plasma", "GNOME", "ничего не происходит"}), 1);
+    EXPECT_EQ(linesWith(3, {"\"Свернуть все\"", "Wayland", "KDE Plasma", "GNOME", "ничего не происходит"}), 1);
+    EXPECT_EQ(linesWith(3, {"заставка", "хранитель экрана рабочего стола"}), 1);
+    // A failed registration: the refusal line, and where the hotkeys work.
+    EXPECT_EQ(linesWith(6, {std::string_view(kWaylandRefusalText), "KDE Plasma", "GNOME 48", "X11"}), 1);
+    EXPECT_EQ(linesWith(6, {"Wayland", "KDE Plasma", "GNOME", "разрешение"}), 1);
+    // Hotkeys that do not fire.
+    EXPECT_EQ(linesWith(7, {"Wayland", "KDE Plasma", "GNOME 48"}), 1);
+    EXPECT_EQ(linesWith(7, {"Wayland", "GNOME", "раскладки", "Свернуть все"}), 1);
 }
 
 } // namespace

@@ -31,6 +31,11 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
+#include <QSettings>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -356,6 +361,137 @@ TEST_F(EditorTest, OpenDialogSpeaksRussian)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d{1,2}:\\d\\d$"))
                     .match(all["one.txt"][3]).hasMatch())
         << all["one.txt"][3].toStdString();
+}
+
+// "Обзор" opens where the row's field points: the folder of the file it
+// names, with that file chosen; the folder alone when the file is gone; the
+// folder of a program named without its path.  An empty field opens where
+// the last file was chosen, and at first in the programs' folder, not in
+// Plivona's own working folder.
+TEST_F(EditorTest, OpenDialogOpensWhereTheFieldPoints)
+{
+    const std::filesystem::path tools = dir.path() / "tools";
+    std::filesystem::create_directories(tools);
+    dir.write("tools/runme", "#!/bin/sh\n");
+    ::chmod((tools / "runme").c_str(), 0755);
+    const QString toolsDir = QString::fromStdString(tools.string());
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    ASSERT_FALSE(shell.isEmpty());
+    const auto cwd = std::filesystem::current_path();
+    const struct {
+        QString field;
+        QString folder;  // where the dialog opens
+        QString chosen;  // the file it offers, empty for none
+        bool accept;     // the user confirms the file offered
+    } cases[] = {
+        {"", ProgramsFolder(), "", false},
+        {toolsDir + "/runme", toolsDir, toolsDir + "/runme", true},
+        {"", toolsDir, toolsDir + "/runme", false}, // where the last file was chosen
+        {toolsDir + "/gone", toolsDir, "", false},
+        {"sh", QFileInfo(shell).absolutePath(), shell, false},
+        {"  " + toolsDir + "/runme  ", toolsDir, toolsDir + "/runme", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        form->ui.Edit2->setText(c.field);
+        QString folder, chosen;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            folder = dialog->directory().absolutePath();
+            const QStringList selected = dialog->selectedFiles();
+            // With no file named, the dialog's own answer is its folder.
+            chosen = selected.isEmpty() || QFileInfo(selected.first()).isDir() ? QString() : selected.first();
+            if (c.accept)
+                static_cast<QDialog*>(dialog)->accept(); // as "Открыть" does with the file offered
+            if (dialog->isVisible()) // not accepted: no file was offered
+                dialog->reject();
+        });
+        form->ui.BitBtn2->click();
+        EXPECT_EQ(folder.toStdString(), c.folder.toStdString());
+        EXPECT_EQ(chosen.toStdString(), c.chosen.toStdString());
+    }
+    EXPECT_NE(ProgramsFolder(), QString::fromStdString(cwd.string()));
+    EXPECT_EQ(std::filesystem::current_path(), cwd);
+}
+
+// In a wide dialog the kind and date columns show their whole texts (the
+// year of a Russian date too) and their titles, and the names take the
+// room left.
+TEST_F(EditorTest, OpenDialogColumnsShowWholeTexts)
+{
+    // Qt's dialog takes its column widths from the user's settings, where
+    // the dialogs of the tests before this one left theirs: a fresh user's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dir.path() / "config").string()));
+    const QLocale oldDefault;
+    ASSERT_TRUE(InstallQtRussian(*qApp));
+    const std::filesystem::path listing = dir.path() / "listing";
+    std::filesystem::create_directories(listing / "folder");
+    dir.write("listing/notes.txt", "text");
+    dir.write("listing/tool", "#!/bin/sh\n");
+    ::chmod((listing / "tool").c_str(), 0755);
+    form->ui.Edit1->setText(QString::fromStdString((listing / "notes.txt").string()));
+
+    QStringList cut;
+    int nameWidth = 0, others = 0, viewport = 0;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->resize(1100, 500);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        types->setCurrentIndex(1); // "Все (*.*)", as the user picks it
+        emit types->activated(1);
+        emit types->textActivated(types->itemText(1));
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QHeaderView* header = view->header();
+        const QFontMetrics cells = view->fontMetrics();
+        // A text is whole when it and the cell's margins fit its column.
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const auto cutTexts = [&] {
+            QStringList out;
+            QAbstractItemModel* model = view->model();
+            const QModelIndex root = view->rootIndex();
+            for (int column = 1; column < 4; ++column) {
+                const QString title = model->headerData(column, Qt::Horizontal).toString();
+                if (header->fontMetrics().horizontalAdvance(title) + margins > header->sectionSize(column))
+                    out << QStringLiteral("title ") + title;
+                for (int row = 0; row < model->rowCount(root); ++row) {
+                    const QString text = model->index(row, column, root).data().toString();
+                    if (cells.horizontalAdvance(text) + margins > header->sectionSize(column))
+                        out << text;
+                }
+            }
+            return out;
+        };
+        // The rows, their kinds and dates, come in from the model's thread.
+        const auto loaded = [&] {
+            const auto seen = DialogRows(dialog);
+            return seen.size() == 3 && !seen.value("notes.txt").value(2).isEmpty() &&
+                   !seen.value("notes.txt").value(3).isEmpty();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(loaded, 5000));
+        // The widths follow the texts a moment later.
+        if (!QTest::qWaitFor([&] { return cutTexts().isEmpty(); }, 2000))
+            cut = cutTexts();
+        nameWidth = header->sectionSize(0);
+        for (int column = 1; column < 4; ++column)
+            others += header->sectionSize(column);
+        viewport = view->viewport()->width();
+        dialog->reject();
+    });
+    form->ui.BitBtn1->click();
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QLocale::setDefault(oldDefault);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+
+    EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(" | ").toStdString();
+    EXPECT_GE(nameWidth + others, viewport - 2) << "the columns leave room unused";
+    EXPECT_GT(nameWidth, others / 3);
 }
 
 TEST(FileSizeText, RussianCountsAndUnits)
