@@ -21,9 +21,17 @@ start_focus_window
 
 # Another program takes Ctrl+Alt+K first (KDE keeps a key for the program
 # that had it even while that program is not running, so this comes first).
+# The portal knows a program by its desktop entry, which must name a program
+# it can run.
+printf '[Desktop Entry]\nType=Application\nName=Portal peer\nExec=%s\n' "$tools/portal_peer" \
+  >"$XDG_DATA_HOME/applications/org.example.PortalPeer.desktop"
 "$tools/portal_peer" org.example.PortalPeer CTRL+ALT+K >peer.log 2>&1 &
 peer=$!
-for _ in $(seq 1 100); do grep -q '^bound' peer.log && break; sleep 0.1; done
+for i in $(seq 1 100); do
+  grep -q '^bound' peer.log && break
+  [ $((i % 5)) = 0 ] && approve_dialog
+  sleep 0.1
+done
 rm -f marker
 press $CTRL $ALT $KEY_K
 for _ in $(seq 1 20); do grep -q '^activated' peer.log && break; sleep 0.1; done
@@ -31,6 +39,7 @@ grep -q '^activated' peer.log || fail "the other program's Ctrl+Alt+K did not fi
 
 write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
 QT_QPA_PLATFORM=xcb start_program "$bin"
+approve_new_shortcuts
 show_editor
 apply_failing
 # Launch 1 (the first row of the first section) is refused, open 1 was

@@ -326,7 +326,7 @@ bool PortalShortcuts::heldByTheProgram(const QString& trigger)
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
         !reply.arguments().first().canConvert<QDBusArgument>())
         return true;
-    // a(ssssssaiai): context, its name, component, its name, action, its
+    // a(ssssssaiai): action, its name, component, its name, context, its
     // name, keys, default keys.
     std::vector<KeyHolder> holders;
     const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
@@ -339,7 +339,7 @@ bool PortalShortcuts::heldByTheProgram(const QString& trigger)
             list >> t;
         list >> keys >> defaults;
         list.endStructure();
-        holders.push_back({text[2].toStdString(), text[4].toStdString()});
+        holders.push_back({text[2].toStdString(), text[0].toStdString()});
     }
     list.endArray();
     return HeldOnlyBy(holders, m_appId.toStdString(), PortalShortcutId(trigger.toStdString()));

@@ -26,6 +26,10 @@ export WAYLAND_DISPLAY=wayland-0 DISPLAY=:0
 exec 3>&2
 exec dbus-run-session -- bash -c '
   exec 2>&3 3>&-
+  # GNOME 51 greets a session of root with a notification banner, which
+  # keeps the keyboard from reaching the shortcuts while it shows: a session
+  # here shows none.
+  gsettings set org.gnome.desktop.notifications show-banners false
   gnome-shell --headless --wayland --virtual-monitor 1280x1024 >/tmp/gnome-shell.log 2>&1 &
   for _ in $(seq 1 200); do
     [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] &&
