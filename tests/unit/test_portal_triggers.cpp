@@ -184,7 +184,9 @@ TEST(KdeKeyCode, QtsCodeOfTheCombination)
     EXPECT_EQ(KdeKeyCode("F5"), 0x01000034);
     EXPECT_EQ(KdeKeyCode("SHIFT+F12"), 0x02000000 | 0x0100003b);
     EXPECT_EQ(KdeKeyCode("CTRL+Escape"), 0x04000000 | 0x01000000);
-    EXPECT_EQ(KdeKeyCode("ALT+Shift_L"), std::nullopt);
+    EXPECT_EQ(KdeKeyCode("ALT+Shift_L"), 0x08000000 | 0x01000020);
+    EXPECT_EQ(KdeKeyCode("SHIFT+Control_L"), 0x02000000 | 0x01000021);
+    EXPECT_EQ(KdeKeyCode("CTRL+Alt_L"), 0x04000000 | 0x01000023);
     EXPECT_EQ(KdeKeyCode("CTRL+ALT+k"), std::nullopt);
     EXPECT_EQ(KdeKeyCode(""), std::nullopt);
 }

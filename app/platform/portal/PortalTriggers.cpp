@@ -182,6 +182,12 @@ std::optional<int> KdeKeyCode(std::string_view trigger)
                 key = 0x01000004; // Qt::Key_Return
             else if (vk == 27)
                 key = 0x01000000; // Qt::Key_Escape
+            else if (vk == 16)
+                key = 0x01000020; // Qt::Key_Shift
+            else if (vk == 17)
+                key = 0x01000021; // Qt::Key_Control
+            else if (vk == 18)
+                key = 0x01000023; // Qt::Key_Alt
             else
                 return std::nullopt;
             if (modifiers & kModControl)

@@ -54,9 +54,10 @@ std::vector<bool> BoundAsAsked(const std::vector<std::string>& triggers, unsigne
                                const std::vector<ListedShortcut>& listed);
 
 // A combination as KDE's shortcut registry (kglobalaccel) takes it: the key
-// code Qt combines with its modifiers (Qt::CTRL | Qt::ALT | Qt::Key_K).
-// Nothing for a trigger the program does not make, and for a modifier on
-// its own as the key.
+// code Qt combines with its modifiers (Qt::CTRL | Qt::ALT | Qt::Key_K; a
+// modifier as the key is Qt's key of it: Qt::SHIFT | Qt::Key_Control, which
+// the registry takes for the same chord as Qt::CTRL | Qt::Key_Shift).
+// Nothing for a trigger the program does not make.
 std::optional<int> KdeKeyCode(std::string_view trigger);
 
 // Who KDE's shortcut registry says holds a key: a component (an
