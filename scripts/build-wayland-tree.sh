@@ -56,10 +56,14 @@ exec 9>"$tree.lock"
 flock 9
 if [ -f "$tree/.complete" ]; then echo "$tree"; exit 0; fi
 
-command -v debootstrap >/dev/null || {
+# The host's apt serves one tree's build at a time.
+command -v debootstrap >/dev/null || (
+  flock 8
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq && apt-get install -y -qq --no-install-recommends debootstrap >&2
-}
+  command -v debootstrap >/dev/null ||
+    { apt-get -o DPkg::Lock::Timeout=600 update -qq &&
+      apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends debootstrap; } >&2
+) 8>"$cache/.host-apt.lock"
 # The archive the host itself uses.
 mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
 [ -n "$mirror" ] || mirror=$(awk '/^deb / && $0 !~ /security/ {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)

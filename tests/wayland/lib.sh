@@ -87,6 +87,16 @@ wait_shortcut() {
   return 1
 }
 
+# Waits until the program's splash has gone, as KWin's own list shows it on
+# either Qt platform.
+wait_splash_gone() {
+  for _ in $(seq 1 100); do
+    kwin_windows | grep -q '^Form2|' || return 0
+    sleep 0.1
+  done
+  fail "the program's splash stayed"
+}
+
 # Waits until the program's splash has gone and its editor waits minimised
 # on the taskbar (there is no tray here), as KWin's own list shows them on
 # either Qt platform.

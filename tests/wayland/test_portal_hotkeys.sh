@@ -99,6 +99,8 @@ rm -f marker
 write_config "1=Alt" "2=F4" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
 QT_QPA_PLATFORM=xcb start_program "$bin"
 wait_started 1
+# KDE 6.7 asks first, and then lists Alt+F4 as granted.
+approve_new_shortcuts
 wait_shortcut hotkey-F5 || fail "the refused pass never asked the desktop"
 sleep 1
 fires marker $KEY_F5 && fail "F5 fired although the pass with Alt+F4 failed"
