@@ -18,10 +18,11 @@ windows=${PLIVONA_WINDOWS:-1}
 # they mostly download.  Their output goes to build-logs/.
 mkdir -p build-logs
 background=()
-trap 'for p in "${background[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+# Each runs in a process group of its own, which a failed run ends.
+trap 'for p in "${background[@]}"; do kill -- "-$p" 2>/dev/null || true; done' EXIT
 if [ "$windows" != 0 ] && [ ! -f "$(bash scripts/build-qt-mingw.sh --print)/.complete" ]; then
   echo "== Qt for Windows: building beside the Linux tests (build-logs/qt-mingw.log)"
-  nice -n 19 ionice -c 3 bash scripts/build-qt-mingw.sh >build-logs/qt-mingw.log 2>&1 &
+  setsid -w nice -n 19 ionice -c 3 bash scripts/build-qt-mingw.sh >build-logs/qt-mingw.log 2>&1 &
   qt_build=$!
   background+=("$qt_build")
 fi
@@ -47,7 +48,7 @@ declare -A tree_build=()
 for desktop in "${desktops[@]}"; do
   [ -f "$(bash scripts/build-wayland-tree.sh "$desktop" --print)/.complete" ] && continue
   echo "== Wayland tree ($desktop): building (build-logs/tree-$desktop.log)"
-  nice -n 10 bash scripts/build-wayland-tree.sh "$desktop" >"build-logs/tree-$desktop.log" 2>&1 &
+  setsid -w nice -n 10 bash scripts/build-wayland-tree.sh "$desktop" >"build-logs/tree-$desktop.log" 2>&1 &
   tree_build[$desktop]=$!
   background+=("$!")
 done
@@ -55,16 +56,12 @@ done
 echo "== the core and the seam beside <windows.h> (mingw-w64)"
 bash scripts/check-windows-build.sh
 
+# The build knows each tree by its path; the tests wait for the trees.
 wayland=()
 for desktop in kde gnome kde-sid gnome-sid; do
   wayland+=(-D"${tree_option[$desktop]}"=)
 done
 for desktop in "${desktops[@]}"; do
-  if [ -n "${tree_build[$desktop]:-}" ] && ! wait "${tree_build[$desktop]}"; then
-    tail -n 20 "build-logs/tree-$desktop.log" >&2
-    echo "== the Wayland tree ($desktop) did not build (build-logs/tree-$desktop.log)" >&2
-    exit 1
-  fi
   tree=$(bash scripts/build-wayland-tree.sh "$desktop" --print)
   echo "== Wayland session ($desktop): $tree"
   wayland+=(-D"${tree_option[$desktop]}"="$tree")
@@ -73,6 +70,14 @@ done
 echo "== plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIVONA_BENCH=OFF "${wayland[@]}" >/dev/null
 cmake --build build -j"$jobs"
+for desktop in "${!tree_build[@]}"; do
+  if ! wait "${tree_build[$desktop]}"; then
+    tail -n 20 "build-logs/tree-$desktop.log" >&2
+    echo "== the Wayland tree ($desktop) did not build (build-logs/tree-$desktop.log)" >&2
+    exit 1
+  fi
+  echo "== Wayland tree ($desktop): $(grep -o 'ready in .*' "build-logs/tree-$desktop.log" | tail -n1)"
+done
 (cd build && ctest -j"$jobs" --timeout 300)
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
