@@ -139,7 +139,7 @@ void PortalShortcuts::registerAppId()
         kPortalService, kPortalPath, QStringLiteral("org.freedesktop.host.portal.Registry"),
         QStringLiteral("Register"));
     call << m_appId << QVariantMap();
-    m_bus.call(call, QDBus::Block, 5000);
+    m_registered = m_bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
 
 QString PortalShortcuts::newToken()
@@ -342,7 +342,11 @@ bool PortalShortcuts::heldByTheProgram(const QString& trigger)
         holders.push_back({text[2].toStdString(), text[0].toStdString()});
     }
     list.endArray();
-    return HeldOnlyBy(holders, m_appId.toStdString(), PortalShortcutId(trigger.toStdString()));
+    // KDE files the shortcuts under the app id, or, for a program the portal
+    // knows by none, under the token of the session that bound them.
+    const QString component =
+        m_registered ? m_appId : QStringLiteral("token_") + m_session.section(QLatin1Char('/'), -1);
+    return HeldOnlyBy(holders, component.toStdString(), PortalShortcutId(trigger.toStdString()));
 }
 
 std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyRequest>& requests)

@@ -102,6 +102,7 @@ private:
     QDBusConnection m_bus;
     QString m_ownConnection; // the name of the connection opened for the portal
     QString m_appId;
+    bool m_registered = false; // the portal took the app id
     std::function<void(int)> m_activated;
     std::string m_unavailable;
     QString m_session; // object path of the bound session, empty when none
