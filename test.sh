@@ -8,37 +8,76 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export CTEST_OUTPUT_ON_FAILURE=1
+windows=${PLIVONA_WINDOWS:-1}
+[ "$windows" = 0 ] || bash scripts/install-deps.sh --windows
+
+# What takes long on a fresh machine starts first and runs beside the rest:
+# Qt for Windows (built once per machine into ~/.cache/plivona, about 40
+# minutes with two cores) at the lowest priority, since the Linux tests
+# mostly wait; and the trees of the Wayland desktops, side by side, since
+# they mostly download.  Their output goes to build-logs/.
+mkdir -p build-logs
+background=()
+# Each runs in a process group of its own, which a failed run ends.
+trap 'for p in "${background[@]}"; do kill -- "-$p" 2>/dev/null || true; done' EXIT
+if [ "$windows" != 0 ] && [ ! -f "$(bash scripts/build-qt-mingw.sh --print)/.complete" ]; then
+  echo "== Qt for Windows: building beside the Linux tests (build-logs/qt-mingw.log)"
+  setsid -w nice -n 19 ionice -c 3 bash scripts/build-qt-mingw.sh >build-logs/qt-mingw.log 2>&1 &
+  qt_build=$!
+  background+=("$qt_build")
+fi
+
+# The Wayland tests run the plain build's program in Wayland sessions of
+# Debian trees (each built once per machine into ~/.cache/plivona, a minute
+# or two and 1-1.5 GB; the host is not changed): KDE Plasma 6.3 and GNOME 48
+# of Debian 13, KDE Plasma 6.7 and GNOME 51 of Debian unstable.
+# PLIVONA_WAYLAND=0 leaves them all out of a quick local run,
+# PLIVONA_WAYLAND_GNOME=0 the GNOME sessions, PLIVONA_WAYLAND_SID=0 those of
+# Debian unstable.
+declare -A tree_option=([kde]=PLIVONA_WAYLAND_TREE [gnome]=PLIVONA_WAYLAND_GNOME_TREE
+  [kde-sid]=PLIVONA_WAYLAND_KDE_SID_TREE [gnome-sid]=PLIVONA_WAYLAND_GNOME_SID_TREE)
+desktops=()
+if [ "${PLIVONA_WAYLAND:-1}" != 0 ]; then
+  for desktop in kde gnome kde-sid gnome-sid; do
+    case $desktop in gnome*) [ "${PLIVONA_WAYLAND_GNOME:-1}" != 0 ] || continue ;; esac
+    case $desktop in *-sid) [ "${PLIVONA_WAYLAND_SID:-1}" != 0 ] || continue ;; esac
+    desktops+=("$desktop")
+  done
+fi
+declare -A tree_build=()
+for desktop in "${desktops[@]}"; do
+  [ -f "$(bash scripts/build-wayland-tree.sh "$desktop" --print)/.complete" ] && continue
+  echo "== Wayland tree ($desktop): building (build-logs/tree-$desktop.log)"
+  setsid -w nice -n 10 bash scripts/build-wayland-tree.sh "$desktop" >"build-logs/tree-$desktop.log" 2>&1 &
+  tree_build[$desktop]=$!
+  background+=("$!")
+done
 
 echo "== the core and the seam beside <windows.h> (mingw-w64)"
 bash scripts/check-windows-build.sh
 
-# The Wayland tests run the plain build's program in a KDE Plasma Wayland
-# session of a Debian 13 tree (built once per machine into ~/.cache/plivona,
-# about 2-5 minutes and 850 MB; the host is not changed).  PLIVONA_WAYLAND=0
-# leaves them out of a quick local run.
-wayland=(-DPLIVONA_WAYLAND_TREE=)
-if [ "${PLIVONA_WAYLAND:-1}" != 0 ]; then
-  echo "== Debian 13 tree with a Wayland desktop"
-  wayland=(-DPLIVONA_WAYLAND_TREE="$(bash scripts/build-wayland-tree.sh)")
-fi
-# A GNOME 48 session of a second tree as well, where that tree is already
-# built on this machine (building it costs 3-5 minutes and 1.4 GB more, which
-# a fresh machine's run leaves out to stay well inside its time):
-# PLIVONA_WAYLAND_GNOME=1 builds it when missing, =0 leaves the session out.
-wayland+=(-DPLIVONA_WAYLAND_GNOME_TREE=)
-if [ "${PLIVONA_WAYLAND:-1}" != 0 ] && [ "${PLIVONA_WAYLAND_GNOME:-auto}" != 0 ]; then
-  gnome=$(bash scripts/build-wayland-tree.sh gnome --print)
-  if [ -f "$gnome/.complete" ] || [ "${PLIVONA_WAYLAND_GNOME:-auto}" = 1 ]; then
-    echo "== Debian 13 tree with GNOME"
-    wayland+=(-DPLIVONA_WAYLAND_GNOME_TREE="$(bash scripts/build-wayland-tree.sh gnome)")
-  else
-    echo "== no GNOME tree on this machine: the GNOME session is left out (PLIVONA_WAYLAND_GNOME=1 builds it)"
-  fi
-fi
+# The build knows each tree by its path; the tests wait for the trees.
+wayland=()
+for desktop in kde gnome kde-sid gnome-sid; do
+  wayland+=(-D"${tree_option[$desktop]}"=)
+done
+for desktop in "${desktops[@]}"; do
+  tree=$(bash scripts/build-wayland-tree.sh "$desktop" --print)
+  echo "== Wayland session ($desktop): $tree"
+  wayland+=(-D"${tree_option[$desktop]}"="$tree")
+done
 
 echo "== plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIVONA_BENCH=OFF "${wayland[@]}" >/dev/null
 cmake --build build -j"$jobs"
+for desktop in "${!tree_build[@]}"; do
+  if ! wait "${tree_build[$desktop]}"; then
+    tail -n 20 "build-logs/tree-$desktop.log" >&2
+    echo "== the Wayland tree ($desktop) did not build (build-logs/tree-$desktop.log)" >&2
+    exit 1
+  fi
+  echo "== Wayland tree ($desktop): $(grep -o 'ready in .*' "build-logs/tree-$desktop.log" | tail -n1)"
+done
 (cd build && ctest -j"$jobs" --timeout 300)
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
@@ -53,9 +92,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # ~/.cache/plivona, about 40 minutes with two cores), plivona.exe, its zip
 # and installer, cross-built with mingw-w64 and tested under Wine.
 # PLIVONA_WINDOWS=0 leaves it out of a quick local run.
-if [ "${PLIVONA_WINDOWS:-1}" != 0 ]; then
+if [ "$windows" != 0 ]; then
   echo "== Windows build under Wine"
-  bash scripts/install-deps.sh --windows
+  if [ -n "${qt_build:-}" ] && ! wait "$qt_build"; then
+    tail -n 30 build-logs/qt-mingw.log >&2
+    echo "== Qt for Windows did not build (build-logs/qt-mingw.log)" >&2
+    exit 1
+  fi
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
   bash scripts/build-windows.sh
 fi

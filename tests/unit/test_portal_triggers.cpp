@@ -133,3 +133,80 @@ TEST(SameTrigger, TheDesktopsSpellingOfTheTriggerAskedFor)
     for (const auto& c : cases)
         EXPECT_EQ(SameTrigger(c.requested, c.described), c.same) << c.requested << " / " << c.described;
 }
+
+// The answers the desktops really give (measured on KDE Plasma 6.3 and 6.7,
+// GNOME 48 and 51): BindShortcuts' response code and shortcuts, and what a
+// second session of the program lists.
+TEST(BoundAsAsked, WhatEachDesktopAnswers)
+{
+    using List = std::vector<ListedShortcut>;
+    const std::vector<std::string> asked = {"CTRL+ALT+K", "ALT+F4"};
+    const List kdeAnswer = {{"hotkey-CTRL+ALT+K", "Ctrl+Alt+K"}, {"hotkey-ALT+F4", "Alt+F4"}};
+    const struct {
+        const char* desktop;
+        unsigned response;
+        List bindAnswer;
+        List listed;
+        std::vector<bool> bound;
+    } cases[] = {
+        // KDE 6.3 answers with the triggers asked for; the second session
+        // shows an empty one for the key KWin keeps.
+        {"KDE 6.3", 0, kdeAnswer, {{"hotkey-CTRL+ALT+K", "Ctrl+Alt+K"}, {"hotkey-ALT+F4", ""}}, {true, false}},
+        // KDE 6.7 lists both as granted (its registry tells the rest).
+        {"KDE 6.7", 0, kdeAnswer, kdeAnswer, {true, true}},
+        {"KDE, a shortcut the list leaves out", 0, kdeAnswer, {{"hotkey-CTRL+ALT+K", "Ctrl+Alt+K"}}, {true, false}},
+        // GNOME 48 answers 2 with the triggers it gave, GNOME 51 answers 0;
+        // neither lists anything in a second session.
+        {"GNOME 48", 2, {{"hotkey-CTRL+ALT+K", "Press <Control><Alt>k"}, {"hotkey-ALT+F4", "Press <Alt>F4"}}, {},
+         {true, true}},
+        {"GNOME 51", 0, {{"hotkey-CTRL+ALT+K", "Press <Control><Alt>k"}, {"hotkey-ALT+F4", "Press <Alt>F4"}}, {},
+         {true, true}},
+        // The user gave the first one Ctrl+Alt+J in the approval.
+        {"GNOME 51, a trigger changed", 0,
+         {{"hotkey-CTRL+ALT+K", "Press <Control><Alt>j"}, {"hotkey-ALT+F4", "Press <Alt>F4"}}, {}, {false, true}},
+        // A dismissed approval: GNOME 48 answers 2 with no shortcuts; a
+        // cancelled request is 1, whatever it carries.
+        {"GNOME 48, dismissed", 2, {}, {}, {false, false}},
+        {"cancelled", 1, kdeAnswer, kdeAnswer, {false, false}},
+        {"an error", 3, kdeAnswer, kdeAnswer, {false, false}},
+        // The trigger must be the one of its own id.
+        {"ids swapped", 0, {{"hotkey-CTRL+ALT+K", "Alt+F4"}, {"hotkey-ALT+F4", "Ctrl+Alt+K"}}, {}, {false, false}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BoundAsAsked(asked, c.response, c.bindAnswer, c.listed), c.bound) << c.desktop;
+}
+
+TEST(KdeKeyCode, QtsCodeOfTheCombination)
+{
+    EXPECT_EQ(KdeKeyCode("ALT+F4"), 0x08000000 | 0x01000033);
+    EXPECT_EQ(KdeKeyCode("CTRL+ALT+K"), 0x04000000 | 0x08000000 | 'K');
+    EXPECT_EQ(KdeKeyCode("CTRL+ALT+SHIFT+Return"), 0x04000000 | 0x08000000 | 0x02000000 | 0x01000004);
+    EXPECT_EQ(KdeKeyCode("F5"), 0x01000034);
+    EXPECT_EQ(KdeKeyCode("SHIFT+F12"), 0x02000000 | 0x0100003b);
+    EXPECT_EQ(KdeKeyCode("CTRL+Escape"), 0x04000000 | 0x01000000);
+    EXPECT_EQ(KdeKeyCode("ALT+Shift_L"), 0x08000000 | 0x01000020);
+    EXPECT_EQ(KdeKeyCode("SHIFT+Control_L"), 0x02000000 | 0x01000021);
+    EXPECT_EQ(KdeKeyCode("CTRL+Alt_L"), 0x04000000 | 0x01000023);
+    EXPECT_EQ(KdeKeyCode("CTRL+ALT+k"), std::nullopt);
+    EXPECT_EQ(KdeKeyCode(""), std::nullopt);
+}
+
+TEST(HeldOnlyBy, AKeyAnotherComponentOrActionHoldsIsNotTheProgramsShortcut)
+{
+    const char* app = "org.example.plivona";
+    const char* action = "hotkey-CTRL+ALT+K";
+    const struct {
+        const char* what;
+        std::vector<KeyHolder> holders;
+        bool only;
+    } cases[] = {
+        {"the program's own", {{app, action}}, true},
+        {"KWin's", {{"kwin", "Window Close"}}, false},
+        {"KWin's beside the program's", {{app, action}, {"kwin", "Window Close"}}, false},
+        {"another portal client's", {{"org.example.peer", action}}, false},
+        {"another shortcut of the program", {{app, "hotkey-CTRL+ALT+J"}}, false},
+        {"nobody's", {}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HeldOnlyBy(c.holders, app, action), c.only) << c.what;
+}

@@ -30,13 +30,111 @@ press() {
   fake_input "$@"
 }
 
-# Waits until the desktop lists shortcut $1 of the program.
+# KWin's windows, one a line: caption|class|active|minimized|x,y,width,height
+# (true or false each).
+# A KWin script lists them into KWin's log.
+kwin_windows() {
+  local script tag id
+  tag=plivona-window-$(date +%s%N)
+  script=$work/.$tag.js
+  cat >"$script" <<JS
+for (const w of workspace.windowList())
+  console.info("$tag|" + w.caption + "|" + w.resourceClass + "|" + w.active + "|" + w.minimized + "|" +
+    w.frameGeometry.x + "," + w.frameGeometry.y + "," + w.frameGeometry.width + "," + w.frameGeometry.height);
+console.info("$tag-end");
+JS
+  id=$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.loadScript \
+    string:"$script" string:"$tag" 2>/dev/null | awk '/int32/ {print $2}')
+  [ -n "$id" ] || return 1
+  dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" org.kde.kwin.Script.run >/dev/null 2>&1
+  for _ in $(seq 1 50); do grep -q "$tag-end" /tmp/kwin.log && break; sleep 0.1; done
+  dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript \
+    string:"$tag" >/dev/null 2>&1
+  rm -f "$script"
+  sed -n "s/^js: $tag|//p" /tmp/kwin.log
+}
+
+# KDE Plasma 6.7 asks the user before it binds shortcuts it has not bound
+# for the program before ("Global Shortcuts Requested"; 6.3 binds them at
+# once).  Answers that dialog as a user does when it is on the screen: a
+# click on its title gives it the focus, Return approves.  Fails when no
+# such dialog shows.
+kde_asks=$(kwin_wayland --version 2>/dev/null | awk '{split($2, v, "."); print (v[1] > 6 || (v[1] == 6 && v[2] >= 7)) ? 1 : 0}')
+approve_dialog() {
+  local line caption class active minimized geometry x y w h
+  [ "$kde_asks" = 1 ] || return 1
+  line=$(kwin_windows | grep '^Global Shortcuts Requested|' | head -n1)
+  [ -n "$line" ] || return 1
+  IFS='|' read -r caption class active minimized geometry <<<"$line"
+  IFS=, read -r x y w h <<<"$geometry"
+  [ "$active" = true ] || fake_input click $((x + w / 2)) $((y + 12))
+  press $RETURN
+  for _ in $(seq 1 50); do
+    kwin_windows | grep -q '^Global Shortcuts Requested|' || return 0
+    sleep 0.1
+  done
+  fail "KDE's dialog \"Global Shortcuts Requested\" did not close on Return"
+}
+
+# Waits until the desktop lists shortcut $1 of the program, for up to 10 s,
+# approving the desktop's dialog where it asks.
 wait_shortcut() {
-  for _ in $(seq 1 100); do
+  for i in $(seq 1 100); do
     kglobalaccel "$component" org.kde.kglobalaccel.Component.shortcutNames | grep -q "\"$1\"" && return 0
+    [ $((i % 5)) = 0 ] && approve_dialog
     sleep 0.1
   done
   return 1
+}
+
+# Waits until the program's splash has gone, as KWin's own list shows it on
+# either Qt platform.
+wait_splash_gone() {
+  for _ in $(seq 1 100); do
+    kwin_windows | grep -q '^Form2|' || return 0
+    sleep 0.1
+  done
+  fail "the program's splash stayed"
+}
+
+# Waits until the program's splash has gone and its editor waits minimised
+# on the taskbar (there is no tray here), as KWin's own list shows them on
+# either Qt platform.
+wait_editor_on_taskbar() {
+  local windows
+  for _ in $(seq 1 100); do
+    windows=$(kwin_windows)
+    if ! echo "$windows" | grep -q '^Form2|' &&
+      echo "$windows" | grep -q '^ *Plivona V1\.1 [^|]*|[^|]*|false|true|'; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the program's editor did not go to the taskbar: $windows"
+}
+
+# Clicks with the left button at client position ($2, $3) of X11 window $1
+# through the session's mouse (KWin 6.7 takes XTest input only once the user
+# allows it, and then its clicks do not land on XWayland's windows).  The
+# window comes to the front first, as the click lands on what is on top
+# (the focus window covers the whole screen).
+click_at() {
+  local X Y
+  xdotool windowactivate "$1" 2>/dev/null
+  for _ in $(seq 1 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && break; sleep 0.1; done
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^[XY]=')"
+  fake_input click $((X + $2)) $((Y + $3))
+}
+
+# Where the desktop asks the user to approve new shortcuts (KDE 6.7),
+# approves them once the dialog shows; on desktops that do not ask, nothing.
+approve_new_shortcuts() {
+  [ "$kde_asks" = 1 ] || return 0
+  for _ in $(seq 1 50); do
+    approve_dialog && return 0
+    sleep 0.1
+  done
+  fail "KDE did not ask to approve the program's new shortcuts"
 }
 
 # Presses the keys $2... until file $1 has a line, for up to 5 s (the desktop

@@ -31,7 +31,18 @@ mount -t tmpfs tmpfs "$tree/root"
 here=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$tree$here"
 mount --bind "$here" "$tree$here"
-for extra in ${PLIVONA_WAYLAND_BIND:-}; do
+# The folders of the files the command names (the program and the test
+# helpers, in a build folder that may lie outside the source tree), and
+# those PLIVONA_WAYLAND_BIND names.
+extras=()
+for arg in "$@"; do
+  case $arg in /*) [ -e "$arg" ] || continue
+    if [ -d "$arg" ]; then extras+=("$arg"); else extras+=("$(dirname "$arg")"); fi ;;
+  esac
+done
+for extra in ${PLIVONA_WAYLAND_BIND:-} "${extras[@]}"; do
+  case $extra/ in "$here"/*) continue ;; esac
+  mountpoint -q "$tree$extra" && continue
   mkdir -p "$tree$extra"; mount --bind "$extra" "$tree$extra"
 done
 
@@ -65,7 +76,7 @@ exec dbus-run-session -- bash -c "
       | grep -q org.kde.kglobalaccel && break
     sleep 0.1
   done
-  export DISPLAY=\$(sed -n \"s/.*Xwayland.*:\\([0-9]*\\).*/:\\1/p\" /tmp/kwin.log | head -n1)
+  export DISPLAY=\$(sed -n \"s/.*Xwayland.*:\\([0-9][0-9]*\\).*/:\\1/p\" /tmp/kwin.log | head -n1)
   [ -n \"\$DISPLAY\" ] || export DISPLAY=:0
   \"\$@\"
 " bash "$@" 2>/tmp/session.log

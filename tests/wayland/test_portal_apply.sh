@@ -5,9 +5,10 @@
 # focus:
 # - "Отключить кнопки" withdraws the program's shortcuts from the desktop,
 #   and "Прописать кнопки" binds them again;
-# - a combination another program already holds through the portal makes
-#   "Прописать кнопки" fail: error.pvo marks that slot, nothing of the pass
-#   stays bound, Config.pv is not written, and the other program keeps it.
+# - a combination another program already holds through the portal, and
+#   one KWin holds (Alt+F4), make "Прописать кнопки" fail: error.pvo marks
+#   those slots, nothing of the pass stays bound, Config.pv is not written,
+#   and the other program keeps its combination.
 set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
@@ -21,23 +22,35 @@ start_focus_window
 
 # Another program takes Ctrl+Alt+K first (KDE keeps a key for the program
 # that had it even while that program is not running, so this comes first).
+# The portal knows a program by its desktop entry, which must name a program
+# it can run.
+printf '[Desktop Entry]\nType=Application\nName=Portal peer\nExec=%s\n' "$tools/portal_peer" \
+  >"$XDG_DATA_HOME/applications/org.example.PortalPeer.desktop"
 "$tools/portal_peer" org.example.PortalPeer CTRL+ALT+K >peer.log 2>&1 &
 peer=$!
-for _ in $(seq 1 100); do grep -q '^bound' peer.log && break; sleep 0.1; done
+for i in $(seq 1 100); do
+  grep -q '^bound' peer.log && break
+  [ $((i % 5)) = 0 ] && approve_dialog
+  sleep 0.1
+done
 rm -f marker
 press $CTRL $ALT $KEY_K
 for _ in $(seq 1 20); do grep -q '^activated' peer.log && break; sleep 0.1; done
 grep -q '^activated' peer.log || fail "the other program's Ctrl+Alt+K did not fire: $(cat peer.log)"
 
-write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
+# Launch 2 asks for KWin's own Alt+F4.
+write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh" "3=Alt" "4=F4" "12=$work/target.sh" \
+  "20=F5" "28=$work/target.sh"
 QT_QPA_PLATFORM=xcb start_program "$bin"
+approve_new_shortcuts
 show_editor
 apply_failing
-# Launch 1 (the first row of the first section) is refused, open 1 was
-# accepted before the pass was withdrawn as a whole.
+# Launches 1 and 2 (the first rows of the first section) are refused, open 1
+# was accepted before the pass was withdrawn as a whole.
 echo "$report" | grep -qE '^\s*1\s*\|  Alt\+Ctrl\+K  \|  Глюк !!!$' || fail "error.pvo does not mark launch 1: $report"
+echo "$report" | grep -qE '^\s*2\s*\|  Alt\+F4  \|  Глюк !!!$' || fail "error.pvo does not mark launch 2: $report"
 echo "$report" | grep -qE '^\s*1\s*\|  Нет\+F5  \|  Впоряде$' || fail "error.pvo marks open 1 as well: $report"
-[ "$(echo "$report" | grep -c 'Глюк !!!$')" = 1 ] || fail "error.pvo marks more than launch 1: $report"
+[ "$(echo "$report" | grep -c 'Глюк !!!$')" = 2 ] || fail "error.pvo marks more than launches 1 and 2: $report"
 refocus
 fires marker $KEY_F5 && fail "F5 stayed bound after the failed pass"
 lines=$(grep -c '^activated' peer.log)

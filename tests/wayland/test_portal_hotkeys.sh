@@ -27,13 +27,9 @@ for platform in wayland xcb; do
   write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
   QT_QPA_PLATFORM=$platform start_program "$bin"
   wait_shortcut hotkey-CTRL+ALT+K || fail "($platform) the program's shortcuts never reached the desktop"
-  # The splash has gone and the editor waits on the taskbar (no tray here).
-  if [ "$platform" = xcb ]; then
-    wait_started 1
-    wait_no_window '^Form2$' 10 || fail "the splash stayed"
-  else
-    sleep 3
-  fi
+  # The splash has gone and the editor waits on the taskbar (no tray here);
+  # till then a window of the program may take the focus again.
+  wait_editor_on_taskbar
   refocus
   fires marker $CTRL $ALT $KEY_K || fail "($platform) Ctrl+Alt+K was bound but did not start its program"
   n=$(lines_after_press marker $KEY_F5)
@@ -66,7 +62,7 @@ rm -f marker
 write_config "1=Alt+Ctrl" "2=J" "11=$work/target.sh" "3=Alt+Ctrl" "4=K" "12=$work/target2.sh"
 QT_QPA_PLATFORM=wayland start_program "$bin"
 wait_shortcut hotkey-CTRL+ALT+J || fail "the moved combination's pass never reached the desktop"
-sleep 3
+wait_editor_on_taskbar
 refocus
 fires marker $CTRL $ALT $KEY_K || fail "Ctrl+Alt+K, moved to launch 2, did not fire"
 [ "$(cat marker)" = second ] || fail "Ctrl+Alt+K started $(cat marker), not launch 2's target"
@@ -103,6 +99,8 @@ rm -f marker
 write_config "1=Alt" "2=F4" "11=$work/target.sh" "20=F5" "28=$work/target.sh"
 QT_QPA_PLATFORM=xcb start_program "$bin"
 wait_started 1
+# KDE 6.7 asks first, and then lists Alt+F4 as granted.
+approve_new_shortcuts
 wait_shortcut hotkey-F5 || fail "the refused pass never asked the desktop"
 sleep 1
 fires marker $KEY_F5 && fail "F5 fired although the pass with Alt+F4 failed"

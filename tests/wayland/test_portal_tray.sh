@@ -52,7 +52,7 @@ for platform in xcb wayland; do
     click_icon Activate
     wait_state "$form1" Normal || fail "a left click on the icon left the editor $(wm_state "$form1")"
   else
-    sleep 3
+    wait_splash_gone
   fi
   refocus
   sleep 0.5

@@ -91,6 +91,16 @@ PortalShortcuts::PortalShortcuts(QDBusConnection bus, QString appId,
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<PortalShortcutList>();
+    // The portal ties a connection to the app id of its first portal call:
+    // on the program's shared connection that may be one of Qt's own (its
+    // GNOME theme reads the portal's settings at start), which leaves the
+    // connection with no app id.  So the shortcuts have a connection to the
+    // session bus of their own, and name the app id first on it.
+    if (m_bus.isConnected() && m_bus.name() == QDBusConnection::sessionBus().name()) {
+        static unsigned connections = 0;
+        m_ownConnection = QStringLiteral("plivona-portal-%1").arg(++connections);
+        m_bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_ownConnection);
+    }
     if (!m_bus.isConnected()) {
         m_unavailable = std::string(kWaylandRefusalText);
         return;
@@ -115,6 +125,10 @@ PortalShortcuts::PortalShortcuts(QDBusConnection bus, QString appId,
 PortalShortcuts::~PortalShortcuts()
 {
     closeHeld();
+    if (!m_ownConnection.isEmpty()) {
+        m_bus = QDBusConnection(QString());
+        QDBusConnection::disconnectFromBus(m_ownConnection);
+    }
 }
 
 // A program that is not sandboxed names its application id before its first
@@ -125,7 +139,7 @@ void PortalShortcuts::registerAppId()
         kPortalService, kPortalPath, QStringLiteral("org.freedesktop.host.portal.Registry"),
         QStringLiteral("Register"));
     call << m_appId << QVariantMap();
-    m_bus.call(call, QDBus::Block, 5000);
+    m_registered = m_bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
 
 QString PortalShortcuts::newToken()
@@ -227,20 +241,9 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
                               QVariant::fromValue(shortcuts), QString(), options},
                              token);
     m_session = *session;
-    // The answer must name every shortcut asked for (a desktop answers a
-    // dismissed approval with none, and some answer 2 with the list filled).
-    bool answered = answer.has_value() && (answer->response == 0 || answer->response == 2);
-    if (answered) {
-        const PortalShortcutList list = ShortcutsOf(answer->results);
-        for (const auto& [id, held] : set) {
-            const QString wanted = Q(PortalShortcutId(held.trigger.toStdString()));
-            answered = answered && std::any_of(list.begin(), list.end(),
-                                               [&](const PortalShortcut& s) { return s.id == wanted; });
-        }
-    }
     std::map<int, Held> bound;
-    if (answered)
-        bound = boundTriggers(set, answer->response == 2 ? answer->results : QVariantMap());
+    if (answer)
+        bound = boundTriggers(set, *answer);
     if (bound.size() != set.size())
         closeHeld();
     return bound;
@@ -260,17 +263,19 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindAll(const std::map<int
     return bound;
 }
 
-// A second session's list shows the triggers the desktop really holds for
-// the application: a refused one has none, and one the user changed in the
-// desktop's approval is another.  That session stays open as long as the
-// set is held: KDE withdraws every shortcut of the application when any of
-// its sessions closes.  (KDE tells every session of the application about
-// a press; the program answers the bound session's notice only.)  GNOME
-// lists a session only its own shortcuts, so there the list is empty; its
-// answer to the bind (2, with the shortcuts: `bindAnswer`) names the
-// trigger it gave each one, the user's choice in its approval dialog.
+// The desktop's answer to the bind names the trigger it gave each shortcut
+// (on GNOME the user's choice in its approval dialog), and a second
+// session's list shows the triggers it really holds for the application: on
+// KDE 6.3 a refused one has none there (GNOME lists a session only its own
+// shortcuts, so there the list is empty).  That session stays open as long
+// as the set is held: KDE withdraws every shortcut of the application when
+// any of its sessions closes.  (KDE tells every session of the application
+// about a press; the program answers the bound session's notice only.)
+// Where KDE's shortcut registry answers, it must give each key to the
+// program's own shortcut alone: KDE 6.7 lists a key that KWin or another
+// program holds as granted.
 std::map<int, PortalShortcuts::Held> PortalShortcuts::boundTriggers(const std::map<int, Held>& set,
-                                                                   const QVariantMap& bindAnswer)
+                                                                   const Answer& bindAnswer)
 {
     const auto checker = createSession();
     if (!checker)
@@ -283,20 +288,66 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::boundTriggers(const std::m
                              {QVariant::fromValue(QDBusObjectPath(m_checker)), options}, token);
     if (!answer || answer->response != 0)
         return {};
-    PortalShortcutList listed = ShortcutsOf(answer->results);
-    if (listed.isEmpty())
-        listed = ShortcutsOf(bindAnswer);
+    const auto listOf = [](const QVariantMap& results) {
+        std::vector<ListedShortcut> list;
+        for (const PortalShortcut& s : ShortcutsOf(results))
+            list.push_back({s.id.toStdString(),
+                            s.properties.value(QStringLiteral("trigger_description")).toString().toStdString()});
+        return list;
+    };
+    std::vector<std::string> triggers;
+    for (const auto& entry : set)
+        triggers.push_back(entry.second.trigger.toStdString());
+    const std::vector<bool> asked =
+        BoundAsAsked(triggers, bindAnswer.response, listOf(bindAnswer.results), listOf(answer->results));
     std::map<int, Held> bound;
+    std::size_t i = 0;
     for (const auto& [id, held] : set) {
-        const QString wanted = Q(PortalShortcutId(held.trigger.toStdString()));
-        const auto it = std::find_if(listed.begin(), listed.end(),
-                                     [&](const PortalShortcut& s) { return s.id == wanted; });
-        if (it != listed.end() &&
-            SameTrigger(held.trigger.toStdString(),
-                        it->properties.value(QStringLiteral("trigger_description")).toString().toStdString()))
+        if (asked[i++] && heldByTheProgram(held.trigger))
             bound.emplace(id, held);
     }
     return bound;
+}
+
+// Asks KDE's shortcut registry who holds the key of `trigger`; true where
+// no registry answers (GNOME), or for a key it cannot be asked about.
+bool PortalShortcuts::heldByTheProgram(const QString& trigger)
+{
+    const std::optional<int> key = KdeKeyCode(trigger.toStdString());
+    if (!key)
+        return true;
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.kde.kglobalaccel"),
+                                                      QStringLiteral("/kglobalaccel"),
+                                                      QStringLiteral("org.kde.KGlobalAccel"),
+                                                      QStringLiteral("getGlobalShortcutsByKey"));
+    ask << *key;
+    // Where no registry runs, none is started.
+    ask.setAutoStartService(false);
+    const QDBusMessage reply = m_bus.call(ask, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
+        !reply.arguments().first().canConvert<QDBusArgument>())
+        return true;
+    // a(ssssssaiai): action, its name, component, its name, context, its
+    // name, keys, default keys.
+    std::vector<KeyHolder> holders;
+    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString text[6];
+        QList<int> keys, defaults;
+        list.beginStructure();
+        for (QString& t : text)
+            list >> t;
+        list >> keys >> defaults;
+        list.endStructure();
+        holders.push_back({text[2].toStdString(), text[0].toStdString()});
+    }
+    list.endArray();
+    // KDE files the shortcuts under the app id, or, for a program the portal
+    // knows by none, under the token of the session that bound them.
+    const QString component =
+        m_registered ? m_appId : QStringLiteral("token_") + m_session.section(QLatin1Char('/'), -1);
+    return HeldOnlyBy(holders, component.toStdString(), PortalShortcutId(trigger.toStdString()));
 }
 
 std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyRequest>& requests)
@@ -329,11 +380,7 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
     m_rebindPending = false;
     m_binding = true;
     closeHeld();
-    std::map<int, Held> held = bindAll(wanted);
-    // Nothing bound: the set held before stays held.
-    if (held.empty())
-        held = bindAll(m_held);
-    m_held = std::move(held);
+    m_held = bindAll(wanted);
     m_binding = false;
     for (std::size_t i : added)
         answers[i] = m_held.count(requests[i].id) > 0;

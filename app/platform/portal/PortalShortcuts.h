@@ -1,16 +1,21 @@
 // The program's hotkeys as the desktop portal's global shortcuts
 // (org.freedesktop.portal.GlobalShortcuts), on Wayland desktops.
 //
-// The held set is bound in one portal session by one BindShortcuts call; to
-// change the set the session is closed (which withdraws its shortcuts) and a
-// new one binds the new set.  A shortcut counts as held only when the desktop
-// bound the trigger asked for: the answer must name every shortcut, and a
-// second session's list must show that trigger for it (KDE shows an empty
-// one for a trigger it refused; GNOME shows none there, and its answer to
-// the bind names the triggers instead).  The shortcuts the desktop refused
-// are refused one by one, and the rest is bound again alone.  Calls wait for
-// the portal's answer in a local event loop, so a registration pass stays
-// one call.
+// The portal is spoken to on a session-bus connection of this backend's
+// own, which names the application id (Registry.Register) before any other
+// portal call on it.  The held set is bound in one portal session by one
+// BindShortcuts call; to change the set the session is closed (which
+// withdraws its shortcuts) and a new one binds the new set.  A shortcut
+// counts as held only when the desktop bound the trigger asked for: the
+// bind's answer (whatever its success code, 0 or 2) must show that trigger
+// for it, a second session's list must show it too where that lists
+// anything (KDE 6.3 shows an empty one for a trigger it refused; GNOME
+// lists nothing there), and KDE's shortcut registry, where it answers, must
+// give the key to that shortcut alone (KDE 6.7 lists a key KWin or another
+// program holds as granted).  The shortcuts the desktop refused are refused
+// one by one, and the rest is bound again alone.  Calls wait for the
+// portal's answer in a local event loop (the desktop may ask the user
+// first), so a registration pass stays one call.
 #pragma once
 
 #include "app/platform/Services.h"
@@ -34,6 +39,9 @@ class PortalShortcuts : public QObject {
     Q_OBJECT
 public:
     // `activated` gets the id of every shortcut the desktop reports pressed.
+    // Given the program's shared session-bus connection, the backend opens
+    // a connection of its own to the same bus; another connection is used
+    // as it is.
     PortalShortcuts(QDBusConnection bus, QString appId, std::function<void(int)> activated,
                     QObject* parent = nullptr);
     ~PortalShortcuts() override;
@@ -49,8 +57,11 @@ public:
     // one answer each.  (0, 0) binds nothing and is accepted; codes outside
     // the key table, an id already held and a combination already held are
     // refused, and so is every combination the desktop does not bind as
-    // asked; the others are held.  When the desktop binds none of them,
-    // the set held before stays held.
+    // asked; the others are held.  Each call binds the whole set anew, the
+    // set held before included: when the desktop fails that bind as a whole
+    // (no session, no answer, a dismissed approval), nothing is held
+    // afterwards, not even what an earlier call bound.  The program binds a
+    // registration pass in one call with nothing held before.
     std::vector<bool> bind(const std::vector<Services::HotKeyRequest>& requests);
     // Withdraws `id`: the session closes at once, and the rest of the set
     // is bound again on the next turn of the event loop.
@@ -79,7 +90,8 @@ private:
     void closeHeld();
     std::map<int, Held> bindSet(const std::map<int, Held>& set);
     std::map<int, Held> bindAll(const std::map<int, Held>& set);
-    std::map<int, Held> boundTriggers(const std::map<int, Held>& set, const QVariantMap& bindAnswer);
+    std::map<int, Held> boundTriggers(const std::map<int, Held>& set, const Answer& bindAnswer);
+    bool heldByTheProgram(const QString& trigger);
     void rebindRest();
     QString newToken();
 
@@ -89,7 +101,9 @@ private slots:
 
 private:
     QDBusConnection m_bus;
+    QString m_ownConnection; // the name of the connection opened for the portal
     QString m_appId;
+    bool m_registered = false; // the portal took the app id
     std::function<void(int)> m_activated;
     std::string m_unavailable;
     QString m_session; // object path of the bound session, empty when none

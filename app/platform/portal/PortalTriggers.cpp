@@ -146,6 +146,69 @@ bool SameTrigger(std::string_view requested, std::string_view described)
     return false;
 }
 
+std::vector<bool> BoundAsAsked(const std::vector<std::string>& triggers, unsigned response,
+                               const std::vector<ListedShortcut>& bindAnswer,
+                               const std::vector<ListedShortcut>& listed)
+{
+    std::vector<bool> bound(triggers.size(), false);
+    // 1 is a dismissed request; other codes are errors.
+    if (response != 0 && response != 2)
+        return bound;
+    const auto shows = [](const std::vector<ListedShortcut>& list, const std::string& trigger) {
+        const std::string id = PortalShortcutId(trigger);
+        return std::any_of(list.begin(), list.end(), [&](const ListedShortcut& s) {
+            return s.id == id && SameTrigger(trigger, s.triggerDescription);
+        });
+    };
+    for (std::size_t i = 0; i < triggers.size(); ++i)
+        bound[i] = shows(bindAnswer, triggers[i]) && (listed.empty() || shows(listed, triggers[i]));
+    return bound;
+}
+
+std::optional<int> KdeKeyCode(std::string_view trigger)
+{
+    // Qt's codes (qnamespace.h).
+    constexpr int kShift = 0x02000000, kControl = 0x04000000, kAlt = 0x08000000;
+    for (unsigned modifiers = 0; modifiers <= (kModAlt | kModControl | kModShift); ++modifiers) {
+        for (int vk = 1; vk < 256; ++vk) {
+            if (PortalTrigger(modifiers, vk) != trigger)
+                continue;
+            int key = 0;
+            if (vk >= 'A' && vk <= 'Z')
+                key = vk;
+            else if (vk >= 112 && vk <= 123)
+                key = 0x01000030 + (vk - 112); // Qt::Key_F1..
+            else if (vk == 13)
+                key = 0x01000004; // Qt::Key_Return
+            else if (vk == 27)
+                key = 0x01000000; // Qt::Key_Escape
+            else if (vk == 16)
+                key = 0x01000020; // Qt::Key_Shift
+            else if (vk == 17)
+                key = 0x01000021; // Qt::Key_Control
+            else if (vk == 18)
+                key = 0x01000023; // Qt::Key_Alt
+            else
+                return std::nullopt;
+            if (modifiers & kModControl)
+                key |= kControl;
+            if (modifiers & kModAlt)
+                key |= kAlt;
+            if (modifiers & kModShift)
+                key |= kShift;
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+bool HeldOnlyBy(const std::vector<KeyHolder>& holders, std::string_view component, std::string_view action)
+{
+    return !holders.empty() && std::all_of(holders.begin(), holders.end(), [&](const KeyHolder& h) {
+        return h.component == component && h.action == action;
+    });
+}
+
 std::string PortalDescription(int hotkeyId)
 {
     const BindingSlot* slot = SlotById(hotkeyId);

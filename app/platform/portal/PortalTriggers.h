@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plivona {
 
@@ -31,6 +32,45 @@ std::optional<std::string> TriggerOfShortcut(std::string_view shortcutId);
 // case and the key's spelling.  An empty description (a refused trigger)
 // names none.
 bool SameTrigger(std::string_view requested, std::string_view described);
+
+// One shortcut as a portal answer shows it: its id and the desktop's
+// description of its trigger.
+struct ListedShortcut {
+    std::string id;
+    std::string triggerDescription;
+};
+
+// Which of the requested triggers the desktop bound as asked, one answer
+// each, from BindShortcuts' answer (its response code and its shortcuts) and
+// a second session's ListShortcuts.  Desktops tell success apart in
+// different ways: KDE answers 0 and lists an empty trigger for a refused one
+// in the second session; GNOME 48 answers 2 with the triggers it gave (none
+// on a dismissed approval), GNOME 51 answers 0 with them, and neither lists
+// anything in a second session.  So a trigger counts only when the bind's
+// answer (code 0 or 2) shows it for its own id, and, where the second
+// session lists anything at all, that list shows it too.
+std::vector<bool> BoundAsAsked(const std::vector<std::string>& triggers, unsigned response,
+                               const std::vector<ListedShortcut>& bindAnswer,
+                               const std::vector<ListedShortcut>& listed);
+
+// A combination as KDE's shortcut registry (kglobalaccel) takes it: the key
+// code Qt combines with its modifiers (Qt::CTRL | Qt::ALT | Qt::Key_K; a
+// modifier as the key is Qt's key of it: Qt::SHIFT | Qt::Key_Control, which
+// the registry takes for the same chord as Qt::CTRL | Qt::Key_Shift).
+// Nothing for a trigger the program does not make.
+std::optional<int> KdeKeyCode(std::string_view trigger);
+
+// Who KDE's shortcut registry says holds a key: a component (an
+// application's id, "kwin") and one of its actions (a shortcut id).
+struct KeyHolder {
+    std::string component;
+    std::string action;
+};
+
+// Whether the registry gives the key to this one action alone: a key that
+// another component or action holds as well is the other's, whatever the
+// portal listed (KDE 6.7 lists such a trigger as granted).
+bool HeldOnlyBy(const std::vector<KeyHolder>& holders, std::string_view component, std::string_view action);
 
 // What the desktop's settings show for the hotkey: its page of the editor
 // and its index there ("Запуск программ, индекс 2"), or "Информация";

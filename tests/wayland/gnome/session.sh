@@ -26,24 +26,32 @@ export WAYLAND_DISPLAY=wayland-0 DISPLAY=:0
 exec 3>&2
 exec dbus-run-session -- bash -c '
   exec 2>&3 3>&-
-  gnome-shell --headless --wayland --virtual-monitor 1280x1024 >/tmp/gnome-shell.log 2>&1 &
+  # GNOME 51 greets a session of root with a notification banner over the
+  # top of the screen: a session here shows none.
+  gsettings set org.gnome.desktop.notifications show-banners false
+  # Unsafe mode lets the session ask the shell about its own state (Eval).
+  gnome-shell --unsafe-mode --headless --wayland --virtual-monitor 1280x1024 >/tmp/gnome-shell.log 2>&1 &
   for _ in $(seq 1 200); do
     [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] &&
       gdbus introspect --session --dest org.gnome.Mutter.RemoteDesktop \
         --object-path /org/gnome/Mutter/RemoteDesktop >/dev/null 2>&1 && break
     sleep 0.1
   done
-  # GNOME opens on its overview, where the shortcuts of applications do not
-  # fire: once it shows, the session goes on to the desktop itself, as a
-  # user does.
-  shell() {
+  shell_eval() {
     gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
-      --method org.freedesktop.DBus.Properties.$1 org.gnome.Shell OverviewActive ${2:-} 2>/dev/null
+      --method org.gnome.Shell.Eval "$1" 2>/dev/null
   }
-  for _ in $(seq 1 200); do shell Get | grep -q true && break; sleep 0.1; done
+  # GNOME opens on its overview, where the shortcuts of applications do not
+  # fire.  Once its start-up has ended (left before its end, the shell stays
+  # starting up, and lets no shortcut through), the session goes on to the
+  # desktop itself, as a user does, and waits until the shell takes
+  # shortcuts (its action mode is the normal one, 1).
+  for _ in $(seq 1 200); do
+    [ "$(shell_eval "Main.layoutManager._startingUp")" = "(true, '"'"'false'"'"')" ] && break
+    sleep 0.1
+  done
   for _ in $(seq 1 100); do
-    shell Set "<false>" >/dev/null
-    shell Get | grep -q false && break
+    shell_eval "Main.overview.hide(); Main.actionMode" | grep -q "'"'"'1'"'"'" && break
     sleep 0.1
   done
   # Mutter starts XWayland when an X11 client first connects, with this key.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The program's hotkeys on a GNOME 48 Wayland session, through the desktop
+# The program's hotkeys on a GNOME Wayland session (48 or 51), through the desktop
 # portal's global shortcuts (run by tests/wayland/gnome/session.sh), with
 # real key presses (Mutter's remote-desktop keyboard):
 # - with Qt on its Wayland plugin and on XWayland, the start-up pass binds
-#   Ctrl+Alt+K and the keys start its program; once the program has ended
+#   Ctrl+Alt+K and the keys start its program, whether the desktop portal
+#   ran before the program or not; once the program has ended
 #   GNOME holds the keys no longer, and they start nothing;
 # - a trigger the user changed in GNOME's approval (Ctrl+Alt+J in place of
 #   Ctrl+Alt+K) is not the slot's combination: the program gives the keys
@@ -68,8 +69,18 @@ chmod +x target.sh
 # Launch 1: Ctrl+Alt+K.
 write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
 
+# Whether the desktop portal runs on the session bus.
+portal_running() {
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner org.freedesktop.portal.Desktop 2>/dev/null | grep -q true
+}
+
 approve "<Control><Alt>k"
-for platform in wayland xcb; do
+# The first round starts the program before the portal runs; in the others
+# it runs already, as in every real session (Qt's GNOME theme then reads the
+# portal's settings on the program's connection first).
+portal_running && fail "the portal ran before the program"
+for platform in wayland wayland xcb; do
   rm -f marker
   released=$(calls UngrabAccelerators)
   QT_QPA_PLATFORM=$platform start_program "$bin"
@@ -80,6 +91,7 @@ for platform in wayland xcb; do
   wait_calls UngrabAccelerators $((released + 1)) || fail "($platform) GNOME still holds the keys of the ended program"
   rm -f marker
   fires $ctrl_alt_k marker 5 && fail "($platform) Ctrl+Alt+K still started its program after the program ended"
+  portal_running || fail "the portal ended with the program"
 done
 
 # The user gave the shortcut Ctrl+Alt+J in GNOME's approval.
