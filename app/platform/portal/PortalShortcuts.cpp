@@ -10,6 +10,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -132,14 +133,27 @@ PortalShortcuts::~PortalShortcuts()
 }
 
 // A program that is not sandboxed names its application id before its first
-// portal call; portals older than the registry do without it.
+// portal call; portals older than the registry do without it.  The portal
+// (1.22) takes the id only once it has found the program's menu entry: one
+// written just now (the first start without an installed entry) reaches the
+// portal's list of applications a moment later, so the portal is asked again
+// for a few seconds while it answers that it knows no such application.
 void PortalShortcuts::registerAppId()
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
         kPortalService, kPortalPath, QStringLiteral("org.freedesktop.host.portal.Registry"),
         QStringLiteral("Register"));
     call << m_appId << QVariantMap();
-    m_registered = m_bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+    constexpr int kEntryWaitMs = 3000;
+    constexpr int kEntryPollMs = 100;
+    for (int waited = 0;; waited += kEntryPollMs) {
+        const QDBusMessage reply = m_bus.call(call, QDBus::Block, 5000);
+        m_registered = reply.type() == QDBusMessage::ReplyMessage;
+        if (m_registered || waited >= kEntryWaitMs ||
+            !reply.errorMessage().contains(QLatin1String("App info not found")))
+            return;
+        QThread::msleep(kEntryPollMs);
+    }
 }
 
 QString PortalShortcuts::newToken()
