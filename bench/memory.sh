@@ -23,10 +23,10 @@ fi
 starts=$1
 shift
 names=() programs=()
-for spec in "$@"; do
-  name=${spec%%=*} program=${spec#*=}
-  if [ "$name" = "$spec" ] || [ ! -x "$program" ]; then
-    echo "memory.sh: '$spec' is not NAME=PROGRAM with a program to run" >&2
+for entry in "$@"; do
+  name=${entry%%=*} program=${entry#*=}
+  if [ "$name" = "$entry" ] || [ ! -x "$program" ]; then
+    echo "memory.sh: '$entry' is not NAME=PROGRAM with a program to run" >&2
     exit 2
   fi
   names+=("$name")

@@ -626,7 +626,7 @@ TEST_F(EditorTest, NameFieldsTakeOnlyOfferedNamesFromTheKeyboard)
     type(Qt::Key_Up);
     EXPECT_EQ(key->currentText(), "F1");
 
-    // The report of issue: "c", "c", Backspace in a modifier field that
+    // A user's report: "c", "c", Backspace in a modifier field that
     // shows "Нет", and ten "f" in a key field.
     ASSERT_EQ(clickInto(combo(7)), combo(7));
     type("cc");
