@@ -8,7 +8,7 @@
 # - The portal service ends and does not come back: the program tells the
 #   user as a failed "Прописать кнопки" does (the box, error.pvo with the
 #   binding marked), and nothing stays bound: with the portal back, the key
-#   does not fire.
+#   does not fire until "Прописать кнопки" binds it again.
 set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
@@ -68,7 +68,8 @@ report_window=$(wait_window '^PLIVONA V1\.1->ERROR->Message$' 10) || fail "no re
 report=$(iconv -f CP1251 -t UTF-8 error.pvo | tr -d '\r')
 echo "$report" | grep -qE '^\s*1\s*\|  Alt\+Ctrl\+K  \|  Глюк !!!$' || fail "error.pvo does not mark launch 1: $report"
 echo "$report" | grep -qx 'Итог->Кнопки не прописаны !!!' || fail "error.pvo does not end as a failure: $report"
-xdotool windowclose "$report_window" 2>/dev/null || xdotool windowkill "$report_window"
+click_at "$report_window" 20 20
+press 1 # Escape
 wait_no_window '^PLIVONA V1\.1->ERROR->Message$' 10 || fail "the report window did not close"
 
 # With the portal back, the program holds nothing: the key does nothing.
@@ -81,5 +82,15 @@ refocus
 rm -f marker
 fires marker $CTRL $ALT $KEY_K && fail "Ctrl+Alt+K fired after the program reported its hotkeys lost"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
+
+# "Прописать кнопки" binds the set with the new portal service.
+form1=$(xdotool search --name '^  Plivona V1\.1' | head -n1)
+xdotool windowactivate "$form1" 2>/dev/null
+wait_state "$form1" Normal || fail "the editor did not come back from the taskbar"
+rm -f error.pvo
+click_and_close_box 100 315
+[ -f error.pvo ] && fail "\"Прописать кнопки\" failed with the portal back: $(iconv -f CP1251 -t UTF-8 error.pvo)"
+refocus
+fires_again || fail "Ctrl+Alt+K, bound again by \"Прописать кнопки\", did not start its program"
 kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
 echo "PASS"

@@ -205,7 +205,15 @@ void PortalShortcuts::registerAppId()
         kPortalService, kPortalPath, QStringLiteral("org.freedesktop.host.portal.Registry"),
         QStringLiteral("Register"));
     call << m_appId << QVariantMap();
-    m_registered = m_bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, 5000);
+    m_registered = reply.type() == QDBusMessage::ReplyMessage;
+    // Where no portal took the call (none runs, or it could not start), the
+    // app id is named again to the one that comes next; a portal without
+    // the registry answers it as an unknown method.
+    const QString error = reply.errorName();
+    if (!m_registered && error.startsWith(QStringLiteral("org.freedesktop.DBus.Error.")) &&
+        !error.startsWith(QStringLiteral("org.freedesktop.DBus.Error.Unknown")))
+        m_newPortal = true;
 }
 
 QString PortalShortcuts::newToken()
