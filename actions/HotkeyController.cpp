@@ -16,11 +16,16 @@ HotkeyController::HotkeyController(Services& services, BindingFields& fields,
         bool handled = false;
         ApplicationEvents1Message({message, wParam}, handled);
     });
+    m_services.setHotkeysLostHandler(
+        [this](const std::vector<int>& ids, const std::string& reason) {
+            m_registration.HotkeysLost(ids, reason);
+        });
 }
 
 HotkeyController::~HotkeyController()
 {
     m_services.setNoticeHandler({});
+    m_services.setHotkeysLostHandler({});
 }
 
 void HotkeyController::ApplicationEvents1Message(const Message& msg, bool& handled)

@@ -4,6 +4,8 @@
 #include "registration/Description.h"
 #include "registration/Report.h"
 
+#include <algorithm>
+
 namespace plivona {
 
 Registration::Registration(Services& services, BindingFields& fields,
@@ -73,19 +75,36 @@ bool Registration::RegisterAll(bool loud)
         return true;
     }
 
-    if (loud) {
-        // A backend that refuses every combination says why, in one more line.
-        const std::string refusal = m_services.hotkeyRefusal();
-        std::string text(kRegisterFailedText);
-        if (!refusal.empty())
-            text += "\n" + refusal;
-        m_services.messageBox(text, std::string(kBoxCaption), BoxIcon::Error, BoxOwner::None);
-        BuildCheckReport(refusal);
-    }
-    UnregisterAll(false);
-    if (loud && m_reportWindow)
-        m_reportWindow->showModal();
+    // A backend that refuses every combination says why, in one more line.
+    if (loud)
+        ReportFailure(m_services.hotkeyRefusal());
+    else
+        UnregisterAll(false);
     return false;
+}
+
+void Registration::ReportFailure(const std::string& reason)
+{
+    std::string text(kRegisterFailedText);
+    if (!reason.empty())
+        text += "\n" + reason;
+    m_services.messageBox(text, std::string(kBoxCaption), BoxIcon::Error, BoxOwner::None);
+    BuildCheckReport(reason);
+    UnregisterAll(false);
+    if (m_reportWindow)
+        m_reportWindow->showModal();
+}
+
+void Registration::HotkeysLost(const std::vector<int>& ids, const std::string& reason)
+{
+    if (!m_hotkeysActive)
+        return;
+    for (std::size_t i = 0; i < kSlots.size(); ++i)
+        if (std::find(ids.begin(), ids.end(), kSlots[i].hotkeyId) != ids.end())
+            m_slotOk[i] = false;
+    // The set is off from here on, whatever the boxes do.
+    m_hotkeysActive = false;
+    ReportFailure(reason);
 }
 
 void Registration::UnregisterAll(bool loud)

@@ -42,6 +42,10 @@ public:
     // both fields.  True when all 17 are good; otherwise nothing stays
     // registered.  The loud form tells the user the outcome.
     bool RegisterAll(bool loud);
+    // Hotkeys of an active set the system took back for good (`ids`,
+    // `reason` one line for the user): the set fails as a loud pass fails,
+    // with those slots marked, and nothing stays registered.
+    void HotkeysLost(const std::vector<int>& ids, const std::string& reason);
     // Withdraws all 17 ids in registration order.
     void UnregisterAll(bool loud);
 
@@ -50,6 +54,10 @@ public:
 
 private:
     Services::HotKeyRequest requestFor(const BindingSlot& slot) const;
+    // The loud failure: the box, error.pvo and the report window, with
+    // `reason` as one more line where it is not empty; nothing stays
+    // registered.
+    void ReportFailure(const std::string& reason);
     // `refusal`: the backend's reason for refusing everything, or empty.
     void BuildCheckReport(const std::string& refusal);
 

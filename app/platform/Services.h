@@ -91,6 +91,17 @@ public:
     // Empty when the backend can register hotkeys.
     virtual std::string hotkeyRefusal() const { return {}; }
 
+    // The system took back hotkeys the program held and could not give them
+    // again (the desktop portal restarted and refused them or never came
+    // back): the ids, and why in one line of plain Russian.  The program's
+    // handler is installed once at start-up.
+    using HotkeysLostHandler =
+        std::function<void(const std::vector<int>& ids, const std::string& reason)>;
+    void setHotkeysLostHandler(HotkeysLostHandler handler)
+    {
+        m_hotkeysLostHandler = std::move(handler);
+    }
+
     // The program's handler for a hotkey notice (message number, wParam),
     // installed once at start-up.
     using NoticeHandler = std::function<void(std::uint32_t message, std::uint32_t wParam)>;
@@ -199,6 +210,13 @@ protected:
             m_requestHandler(request);
     }
 
+    // Backends call this when hotkeys they held are lost for good.
+    void deliverHotkeysLost(const std::vector<int>& ids, const std::string& reason)
+    {
+        if (m_hotkeysLostHandler)
+            m_hotkeysLostHandler(ids, reason);
+    }
+
     // Backends call this when the notification area goes away or comes.
     void deliverTrayChange(bool available)
     {
@@ -210,6 +228,7 @@ private:
     NoticeHandler m_noticeHandler;
     RequestHandler m_requestHandler;
     TrayHandler m_trayHandler;
+    HotkeysLostHandler m_hotkeysLostHandler;
     int m_boxDepth = 0;
 };
 

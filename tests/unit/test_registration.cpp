@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace plivona;
 using plivona::test::MapFields;
 using plivona::test::TempDir;
@@ -336,4 +338,51 @@ TEST_F(RegistrationTest, RefusingBackendFailsEvenWithEveryBindingOffAndQuietlySa
     EXPECT_TRUE(services.boxes.empty());
     EXPECT_TRUE(services.callsStartingWith("report").empty());
     EXPECT_FALSE(registration.slotOk()[13]);
+}
+
+TEST_F(RegistrationTest, HotkeysLostAfterTheirPassFailAsALoudPassAndLeaveTheSetOff)
+{
+    bind("ComboBox1", "Ctrl", "ComboBox2", "A");
+    bind("ComboBox3", "Alt", "ComboBox4", "B");
+    ASSERT_TRUE(registration.RegisterAll(false));
+    ASSERT_TRUE(services.boxes.empty());
+
+    // The system took back launch 1's hotkey and could not give it again.
+    registration.HotkeysLost({kSlots[0].hotkeyId}, "Служба кнопок перезапустилась.");
+    EXPECT_FALSE(registration.hotkeysActive());
+    EXPECT_TRUE(services.registered.empty());
+    EXPECT_EQ(window.registeredWhenShown, 0u);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text,
+              "    Ошибка в установке кнопок!    \nСлужба кнопок перезапустилась.");
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
+    const auto has = [&](const std::string& row) {
+        return std::find(window.lines.begin(), window.lines.end(), row) != window.lines.end();
+    };
+    EXPECT_TRUE(has(AddReportRow("1", "Ctrl", "A", "Глюк !!!")));
+    EXPECT_TRUE(has(AddReportRow("2", "Alt", "B", "Впоряде")));
+    EXPECT_EQ(window.lines.back(), "Служба кнопок перезапустилась.");
+    EXPECT_NE(
+        dir.read("error.pvo").find(*Cp1251::encode(AddReportRow("1", "Ctrl", "A", "Глюк !!!"))),
+        std::string::npos);
+
+    // With the set off, a late notice of the same kind shows nothing.
+    services.boxes.clear();
+    registration.HotkeysLost({kSlots[1].hotkeyId}, "Служба кнопок перезапустилась.");
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+TEST(Services, HotkeysLostReachTheProgramsHandlerOnly)
+{
+    FakeServices services;
+    services.hotkeysLost({15}, "x"); // no handler yet: nothing happens
+    std::vector<int> got;
+    std::string why;
+    services.setHotkeysLostHandler([&](const std::vector<int>& ids, const std::string& reason) {
+        got = ids;
+        why = reason;
+    });
+    services.hotkeysLost({15, 31}, "причина");
+    EXPECT_EQ(got, (std::vector<int>{15, 31}));
+    EXPECT_EQ(why, "причина");
 }

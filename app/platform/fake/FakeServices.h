@@ -66,6 +66,10 @@ public:
     void requestFromSystem(ApplicationRequest request) { deliverRequest(request); }
     // The notification area went away or came.
     void trayChanged(bool available) { deliverTrayChange(available); }
+    void hotkeysLost(const std::vector<int>& ids, const std::string& reason)
+    {
+        deliverHotkeysLost(ids, reason);
+    }
 
     // The calls that start with `prefix`.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const;

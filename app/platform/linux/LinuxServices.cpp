@@ -27,6 +27,10 @@ LinuxServices::~LinuxServices()
 void LinuxServices::setHotkeys(std::unique_ptr<SessionHotkeys> hotkeys)
 {
     m_hotkeys = std::move(hotkeys);
+    if (m_hotkeys)
+        m_hotkeys->setLostHandler([this](const std::vector<int>& ids, const std::string& reason) {
+            deliverHotkeysLost(ids, reason);
+        });
 }
 
 void LinuxServices::setCommands(std::unique_ptr<DesktopCommands> commands)

@@ -6,6 +6,7 @@
 
 #include "app/platform/Services.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     // Why every registration is refused, one plain Russian line; empty when
     // hotkeys can be registered.
     virtual std::string refusal() const { return {}; }
+    // Gets the ids of held hotkeys the session took back and could not give
+    // again, with the reason (Services::deliverHotkeysLost).
+    using LostHandler = std::function<void(const std::vector<int>& ids, const std::string& reason)>;
+    virtual void setLostHandler(LostHandler handler) { (void)handler; }
 };
 
 } // namespace plivona

@@ -25,13 +25,17 @@ PortalHotkeys::PortalHotkeys(const std::string& appId, std::function<void(int)> 
         m_refusal = kNoMenuEntryText;
         return;
     }
-    auto portal = std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus(),
-                                                    QString::fromStdString(appId), std::move(pressed));
-    if (!portal->unavailableReason().empty()) {
-        m_refusal = portal->unavailableReason();
-        return;
-    }
-    m_portal = std::move(portal);
+    // Whether the portal offers global shortcuts is known once it answers,
+    // which it may do late at the start of a session (refusal()).
+    m_portal = std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus(),
+                                                 QString::fromStdString(appId), std::move(pressed));
+}
+
+std::string PortalHotkeys::refusal() const
+{
+    if (!m_refusal.empty() || !m_portal)
+        return m_refusal;
+    return m_portal->unavailableReason();
 }
 
 // The portal's sessions close before the lock is let go.
@@ -71,6 +75,12 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
     for (std::size_t i = 0; i < places.size() && i < bound.size(); ++i)
         answers[places[i]] = bound[i];
     return answers;
+}
+
+void PortalHotkeys::setLostHandler(LostHandler handler)
+{
+    if (m_portal)
+        m_portal->setLost(std::move(handler));
 }
 
 void PortalHotkeys::remove(int id)

@@ -48,7 +48,8 @@ public:
     bool add(int id, unsigned modifiers, int vk) override;
     std::vector<bool> addAll(const std::vector<Services::HotKeyRequest>& requests) override;
     void remove(int id) override;
-    std::string refusal() const override { return m_refusal; }
+    std::string refusal() const override;
+    void setLostHandler(LostHandler handler) override;
 
 private:
     std::unique_ptr<UserLock> m_lock;

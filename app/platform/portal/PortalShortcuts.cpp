@@ -8,9 +8,10 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -48,6 +49,12 @@ namespace {
 const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+// The desktop's backends of the portal service (…desktop.kde, …desktop.gnome).
+const QString kBackendNames = QStringLiteral("org.freedesktop.impl.portal.desktop*");
+
+// Why a held set is lost after the portal restarted.
+constexpr char kPortalRestartText[] =
+    "Служба порталов рабочего стола перезапустилась и не дала кнопки снова.";
 
 QString Q(const std::string& text)
 {
@@ -106,21 +113,26 @@ PortalShortcuts::PortalShortcuts(QDBusConnection bus, QString appId,
         m_unavailable = std::string(kWaylandRefusalText);
         return;
     }
-    registerAppId();
+    // The portal may be slow at the start of a session: the app id and the
+    // version are asked without waiting, and the answers are awaited where
+    // they are needed (portalReady), with the program's windows going on.
+    QDBusMessage registration = QDBusMessage::createMethodCall(
+        kPortalService, kPortalPath, QStringLiteral("org.freedesktop.host.portal.Registry"),
+        QStringLiteral("Register"));
+    registration << m_appId << QVariantMap();
+    m_registerCall = m_bus.asyncCall(registration, int(kFirstAnswerPatience.count()));
     QDBusMessage get = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
     get << kShortcutsInterface << QStringLiteral("version");
-    const QDBusMessage reply = m_bus.call(get, QDBus::Block, 5000);
-    const uint version = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-                             ? reply.arguments().first().value<QDBusVariant>().variant().toUInt()
-                             : 0;
-    if (version < 1) {
-        m_unavailable = std::string(kWaylandRefusalText);
-        return;
-    }
+    m_versionCall = m_bus.asyncCall(get, int(kFirstAnswerPatience.count()));
     m_bus.connect(kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("Activated"), this,
                   SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    auto* watcher = new QDBusServiceWatcher(kPortalService, m_bus,
+                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+    watcher->addWatchedService(kBackendNames);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &PortalShortcuts::onOwnerChanged);
 }
 
 PortalShortcuts::~PortalShortcuts()
@@ -130,6 +142,70 @@ PortalShortcuts::~PortalShortcuts()
         m_bus = QDBusConnection(QString());
         QDBusConnection::disconnectFromBus(m_ownConnection);
     }
+}
+
+std::string PortalShortcuts::unavailableReason()
+{
+    portalReady();
+    return m_unavailable;
+}
+
+namespace {
+
+// Waits for a pending call's answer with the program's windows going on.
+QDBusMessage AnswerOf(const QDBusPendingCall& call)
+{
+    if (!call.isFinished()) {
+        QEventLoop loop;
+        auto* watcher = new QDBusPendingCallWatcher(call, &loop);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return call.reply();
+}
+
+// The portal's answer to an app id whose menu entry it has not found.
+bool UnknownApplication(const QDBusMessage& reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage &&
+           reply.errorMessage().contains(QLatin1String("App info not found"));
+}
+
+} // namespace
+
+// Waits for the portal's answers to the app id and the version asked at
+// start, where they have not come yet; false where the portal offers no
+// global shortcuts or never answered.
+bool PortalShortcuts::portalReady()
+{
+    if (m_registerCall) {
+        const QDBusMessage reply = AnswerOf(*m_registerCall);
+        m_registerCall.reset();
+        m_registered = reply.type() == QDBusMessage::ReplyMessage;
+        // A menu entry written just before the start is not known yet.
+        if (!m_registered && UnknownApplication(reply))
+            registerAppId();
+    }
+    if (m_versionCall) {
+        const QDBusMessage reply = AnswerOf(*m_versionCall);
+        m_versionCall.reset();
+        const uint version =
+            reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                ? reply.arguments().first().value<QDBusVariant>().variant().toUInt()
+                : 0;
+        if (version < 1)
+            m_unavailable = std::string(kWaylandRefusalText);
+    }
+    return m_unavailable.empty();
+}
+
+// A portal method call, waited for with the program's windows going on: as
+// long as kFirstAnswerPatience until the portal has first answered a request
+// (the service may answer at once and its desktop's backend late).
+QDBusMessage PortalShortcuts::callPortal(const QDBusMessage& message)
+{
+    const auto timeout = m_heard ? kCallTimeout : kFirstAnswerPatience;
+    return m_bus.call(message, QDBus::BlockWithGui, int(timeout.count()));
 }
 
 // A program that is not sandboxed names its application id before its first
@@ -146,14 +222,23 @@ void PortalShortcuts::registerAppId()
     call << m_appId << QVariantMap();
     constexpr int kEntryWaitMs = 3000;
     constexpr int kEntryPollMs = 100;
+    QDBusMessage reply;
     for (int waited = 0;; waited += kEntryPollMs) {
-        const QDBusMessage reply = m_bus.call(call, QDBus::Block, 5000);
+        reply = m_bus.call(call, QDBus::Block, 5000);
         m_registered = reply.type() == QDBusMessage::ReplyMessage;
-        if (m_registered || waited >= kEntryWaitMs ||
-            !reply.errorMessage().contains(QLatin1String("App info not found")))
-            return;
-        QThread::msleep(kEntryPollMs);
+        if (m_registered || waited >= kEntryWaitMs || !UnknownApplication(reply))
+            break;
+        QEventLoop pause;
+        QTimer::singleShot(kEntryPollMs, &pause, &QEventLoop::quit);
+        pause.exec();
     }
+    // Where no portal took the call (none runs, or it could not start), the
+    // app id is named again to the one that comes next; a portal without
+    // the registry answers it as an unknown method.
+    const QString error = reply.errorName();
+    if (!m_registered && error.startsWith(QStringLiteral("org.freedesktop.DBus.Error.")) &&
+        !error.startsWith(QStringLiteral("org.freedesktop.DBus.Error.Unknown")))
+        m_newPortal = true;
 }
 
 QString PortalShortcuts::newToken()
@@ -177,7 +262,9 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
     QDBusMessage message =
         QDBusMessage::createMethodCall(kPortalService, kPortalPath, kShortcutsInterface, method);
     message.setArguments(arguments);
-    const QDBusMessage reply = m_bus.call(message, QDBus::Block, 5000);
+    const QDBusMessage reply = callPortal(message);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        m_portalAnswered = true;
     if (reply.type() != QDBusMessage::ReplyMessage) {
         m_bus.disconnect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
                          QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));
@@ -189,8 +276,21 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
     }
     m_bus.disconnect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
                      QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));
-    if (!waiter.answered)
+    if (!waiter.answered) {
+        // The request is withdrawn: the program no longer waits for its
+        // answer.  (GNOME 48 and 51 keep their approval dialog up all the
+        // same.)
+        QString handle;
+        if (!reply.arguments().isEmpty())
+            handle = reply.arguments().first().value<QDBusObjectPath>().path();
+        if (handle.isEmpty())
+            handle = requestPath;
+        m_bus.asyncCall(QDBusMessage::createMethodCall(
+            kPortalService, handle, QStringLiteral("org.freedesktop.portal.Request"),
+            QStringLiteral("Close")));
         return std::nullopt;
+    }
+    m_heard = true;
     return Answer{waiter.response, waiter.results};
 }
 
@@ -367,7 +467,7 @@ bool PortalShortcuts::heldByTheProgram(const QString& trigger)
 std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyRequest>& requests)
 {
     std::vector<bool> answers(requests.size(), false);
-    if (!m_unavailable.empty())
+    if (!portalReady())
         return answers;
     std::map<int, Held> wanted = m_held;
     std::vector<std::size_t> added;
@@ -392,7 +492,12 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
     // This binds the whole set: a rebind still waiting is done with, and
     // none may start while the portal's answers are awaited.
     m_rebindPending = false;
+    m_restartPending = false;
     m_binding = true;
+    if (m_newPortal) {
+        m_newPortal = false;
+        registerAppId();
+    }
     closeHeld();
     m_held = bindAll(wanted);
     m_binding = false;
@@ -422,6 +527,64 @@ void PortalShortcuts::rebindRest()
     m_binding = true;
     m_held = bindAll(m_held);
     m_binding = false;
+}
+
+// An owner of the portal's name or of its backend's went away: the sessions
+// went with it (the portal tells nothing of it), and the held set is bound
+// again once the portal answers.  A name that only comes is none of this.
+void PortalShortcuts::onOwnerChanged(const QString& name, const QString& oldOwner, const QString&)
+{
+    if (oldOwner.isEmpty())
+        return;
+    if (name == kPortalService)
+        m_newPortal = true;
+    if (m_held.empty() || m_restartPending)
+        return;
+    m_restartPending = true;
+    m_restartDeadline = std::chrono::steady_clock::now() + kRestartPatience;
+    QTimer::singleShot(500, this, [this] { rebindAfterRestart(); });
+}
+
+void PortalShortcuts::rebindAfterRestart()
+{
+    if (!m_restartPending)
+        return;
+    if (m_binding) {
+        QTimer::singleShot(500, this, [this] { rebindAfterRestart(); });
+        return;
+    }
+    const std::map<int, Held> wanted = m_held;
+    m_binding = true;
+    m_portalAnswered = false;
+    if (m_newPortal) {
+        m_newPortal = false;
+        registerAppId();
+    }
+    // The old sessions are closed where the portal still knows them.
+    closeHeld();
+    m_held = bindAll(wanted);
+    m_binding = false;
+    if (!m_restartPending || m_held.size() == wanted.size()) {
+        m_restartPending = false;
+        return;
+    }
+    // No portal answers yet: it may be starting still.
+    if (!m_portalAnswered && std::chrono::steady_clock::now() < m_restartDeadline) {
+        m_held = wanted;
+        QTimer::singleShot(1000, this, [this] { rebindAfterRestart(); });
+        return;
+    }
+    // The whole set is let go, and the shortcuts the portal did not give
+    // again are named.
+    m_restartPending = false;
+    std::vector<int> lost;
+    for (const auto& entry : wanted)
+        if (m_held.count(entry.first) == 0)
+            lost.push_back(entry.first);
+    closeHeld();
+    m_held.clear();
+    if (m_lost)
+        m_lost(lost, kPortalRestartText);
 }
 
 void PortalShortcuts::onActivated(const QDBusObjectPath& session, const QString& shortcutId,

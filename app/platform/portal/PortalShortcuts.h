@@ -16,12 +16,22 @@
 // one by one, and the rest is bound again alone.  Calls wait for the
 // portal's answer in a local event loop (the desktop may ask the user
 // first), so a registration pass stays one call.
+//
+// The portal may restart while the set is held (its service, or the
+// desktop's backend behind it): the sessions and their shortcuts go with it,
+// and nothing tells the program but the bus, where the owner of the
+// portal's name (or its backend's) changes.  The backend then binds the held
+// set again on its own as soon as the portal answers, naming the app id
+// first to a new portal service; where the portal refuses the set, or does
+// not answer within kRestartPatience, what could not be bound is reported
+// lost (setLost) and nothing is held.
 #pragma once
 
 #include "app/platform/Services.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -50,8 +60,9 @@ public:
     PortalShortcuts& operator=(const PortalShortcuts&) = delete;
 
     // Why this session cannot bind shortcuts, in plain Russian; empty when
-    // the portal offers them.
-    std::string unavailableReason() const { return m_unavailable; }
+    // the portal offers them.  Waits for the portal's first answer where it
+    // has not come yet.
+    std::string unavailableReason();
 
     // Adds the combinations to the held set and binds the whole set anew;
     // one answer each.  (0, 0) binds nothing and is accepted; codes outside
@@ -67,8 +78,23 @@ public:
     // is bound again on the next turn of the event loop.
     void remove(int id);
 
+    // Gets the ids of the held set that could not be bound again after the
+    // portal restarted, and why; nothing is held then.
+    void setLost(std::function<void(const std::vector<int>&, const std::string&)> lost)
+    {
+        m_lost = std::move(lost);
+    }
+
     // How long a portal answer may take: the desktop may ask the user first.
     static constexpr std::chrono::milliseconds kAnswerTimeout{60000};
+    // How long the portal may take to answer its first call: at the start
+    // of a desktop session it may be slow to come up.  Until then each call
+    // may take as long; later ones take kCallTimeout.  The program's windows
+    // go on meanwhile.
+    static constexpr std::chrono::milliseconds kFirstAnswerPatience{30000};
+    static constexpr std::chrono::milliseconds kCallTimeout{5000};
+    // How long a restarted portal may take to answer again.
+    static constexpr std::chrono::milliseconds kRestartPatience{30000};
 
 private:
     struct Held {
@@ -83,6 +109,8 @@ private:
     };
 
     void registerAppId();
+    bool portalReady();
+    QDBusMessage callPortal(const QDBusMessage& message);
     std::optional<Answer> call(const QString& method, const QList<QVariant>& arguments,
                                const QString& token);
     std::optional<QString> createSession();
@@ -93,9 +121,11 @@ private:
     std::map<int, Held> boundTriggers(const std::map<int, Held>& set, const Answer& bindAnswer);
     bool heldByTheProgram(const QString& trigger);
     void rebindRest();
+    void rebindAfterRestart();
     QString newToken();
 
 private slots:
+    void onOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
     void onActivated(const QDBusObjectPath& session, const QString& shortcutId, qulonglong timestamp,
                      const QVariantMap& options);
 
@@ -112,6 +142,16 @@ private:
     bool m_rebindPending = false;
     bool m_binding = false; // awaiting the portal's answers to a bind
     unsigned m_tokenCount = 0;
+    // The portal restarted while the set was held.
+    std::function<void(const std::vector<int>&, const std::string&)> m_lost;
+    bool m_restartPending = false;
+    bool m_newPortal = false;      // a new portal service: the app id is named again
+    bool m_portalAnswered = false; // a portal call had a reply since this was cleared
+    bool m_heard = false;          // the portal has answered a call
+    // The app id named and the version asked at start, till answered.
+    std::optional<QDBusPendingCall> m_registerCall;
+    std::optional<QDBusPendingCall> m_versionCall;
+    std::chrono::steady_clock::time_point m_restartDeadline;
 };
 
 } // namespace plivona
