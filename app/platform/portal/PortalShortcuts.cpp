@@ -493,6 +493,17 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
     // none may start while the portal's answers are awaited.
     m_rebindPending = false;
     m_restartPending = false;
+    bindAfresh(wanted);
+    for (std::size_t i : added)
+        answers[i] = m_held.count(requests[i].id) > 0;
+    return answers;
+}
+
+// Binds `wanted` as the whole held set in place of the sessions held so far
+// (closed where the portal still knows them), naming the app id first to a
+// portal that came since; no other bind starts meanwhile.
+void PortalShortcuts::bindAfresh(const std::map<int, Held>& wanted)
+{
     m_binding = true;
     if (m_newPortal) {
         m_newPortal = false;
@@ -501,9 +512,6 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
     closeHeld();
     m_held = bindAll(wanted);
     m_binding = false;
-    for (std::size_t i : added)
-        answers[i] = m_held.count(requests[i].id) > 0;
-    return answers;
 }
 
 void PortalShortcuts::remove(int id)
@@ -554,16 +562,8 @@ void PortalShortcuts::rebindAfterRestart()
         return;
     }
     const std::map<int, Held> wanted = m_held;
-    m_binding = true;
     m_portalAnswered = false;
-    if (m_newPortal) {
-        m_newPortal = false;
-        registerAppId();
-    }
-    // The old sessions are closed where the portal still knows them.
-    closeHeld();
-    m_held = bindAll(wanted);
-    m_binding = false;
+    bindAfresh(wanted);
     if (!m_restartPending || m_held.size() == wanted.size()) {
         m_restartPending = false;
         return;

@@ -118,6 +118,7 @@ private:
     void closeHeld();
     std::map<int, Held> bindSet(const std::map<int, Held>& set);
     std::map<int, Held> bindAll(const std::map<int, Held>& set);
+    void bindAfresh(const std::map<int, Held>& wanted);
     std::map<int, Held> boundTriggers(const std::map<int, Held>& set, const Answer& bindAnswer);
     bool heldByTheProgram(const QString& trigger);
     void rebindRest();
