@@ -464,6 +464,35 @@ bool PortalShortcuts::heldByTheProgram(const QString& trigger)
     return HeldOnlyBy(holders, component.toStdString(), PortalShortcutId(trigger.toStdString()));
 }
 
+// With the whole set bound, the shortcuts of the program that no session
+// holds now are the combinations it no longer uses.  KDE 6.7 keeps each of
+// them as the program's own, with its key, in its shortcut settings (6.3
+// drops them itself): its registry is asked to drop the inactive ones, so
+// that those keys are free for other programs again.  Where no registry
+// runs (GNOME), none is started.
+void PortalShortcuts::freeUnusedKeys()
+{
+    if (!m_registered)
+        return;
+    QDBusMessage find = QDBusMessage::createMethodCall(QStringLiteral("org.kde.kglobalaccel"),
+                                                       QStringLiteral("/kglobalaccel"),
+                                                       QStringLiteral("org.kde.KGlobalAccel"),
+                                                       QStringLiteral("getComponent"));
+    find << m_appId;
+    find.setAutoStartService(false);
+    const QDBusMessage component = m_bus.call(find, QDBus::Block, 5000);
+    if (component.type() != QDBusMessage::ReplyMessage || component.arguments().isEmpty())
+        return;
+    const QString path = component.arguments().first().value<QDBusObjectPath>().path();
+    if (path.isEmpty())
+        return;
+    QDBusMessage cleanUp = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.kglobalaccel"), path, QStringLiteral("org.kde.kglobalaccel.Component"),
+        QStringLiteral("cleanUp"));
+    cleanUp.setAutoStartService(false);
+    m_bus.call(cleanUp, QDBus::Block, 5000);
+}
+
 std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyRequest>& requests)
 {
     std::vector<bool> answers(requests.size(), false);
@@ -511,6 +540,8 @@ void PortalShortcuts::bindAfresh(const std::map<int, Held>& wanted)
     }
     closeHeld();
     m_held = bindAll(wanted);
+    if (!m_held.empty() && m_held.size() == wanted.size())
+        freeUnusedKeys();
     m_binding = false;
 }
 
@@ -533,7 +564,10 @@ void PortalShortcuts::rebindRest()
     if (!m_session.isEmpty() || m_held.empty())
         return;
     m_binding = true;
+    const std::size_t wanted = m_held.size();
     m_held = bindAll(m_held);
+    if (!m_held.empty() && m_held.size() == wanted)
+        freeUnusedKeys();
     m_binding = false;
 }
 

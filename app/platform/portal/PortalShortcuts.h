@@ -121,6 +121,7 @@ private:
     void bindAfresh(const std::map<int, Held>& wanted);
     std::map<int, Held> boundTriggers(const std::map<int, Held>& set, const Answer& bindAnswer);
     bool heldByTheProgram(const QString& trigger);
+    void freeUnusedKeys();
     void rebindRest();
     void rebindAfterRestart();
     QString newToken();
