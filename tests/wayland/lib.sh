@@ -31,14 +31,15 @@ press() {
 }
 
 # KWin's windows, one a line: caption|class|active|minimized|x,y,width,height
-# (true or false each).
+# (true or false each); with "stacking", bottom to top.
 # A KWin script lists them into KWin's log.
 kwin_windows() {
-  local script tag id
+  local script tag id list='windowList()'
+  [ "${1:-}" = stacking ] && list=stackingOrder
   tag=plivona-window-$(date +%s%N)
   script=$work/.$tag.js
   cat >"$script" <<JS
-for (const w of workspace.windowList())
+for (const w of workspace.$list)
   console.info("$tag|" + w.caption + "|" + w.resourceClass + "|" + w.active + "|" + w.minimized + "|" +
     w.frameGeometry.x + "," + w.frameGeometry.y + "," + w.frameGeometry.width + "," + w.frameGeometry.height);
 console.info("$tag-end");
