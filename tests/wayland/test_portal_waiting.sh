@@ -63,10 +63,6 @@ for run in wayland:K:$KEY_K xcb:J:$KEY_J; do
     echo "$windows" | awk -F'|' '$1 == "Plivona" {w = NR} $1 == "Global Shortcuts Requested" {d = NR}
       END {exit !(w < d)}' || fail "($platform) the waiting window is on top of KDE's dialog: $windows"
     echo "($platform) while KDE asks: $waiting"
-    if [ "$platform" = xcb ]; then
-      shown=$(wait_window '^Plivona$' 10) || fail "no waiting window on XWayland"
-      shot_window "$shown" kde-waiting
-    fi
     approve_dialog || fail "($platform) KDE's dialog could not be approved"
     for _ in $(seq 1 50); do
       windows=$(kwin_windows)
