@@ -7,6 +7,7 @@
 #include "ui/OpenDialog.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
+#include "ui/TForm4.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -57,12 +58,22 @@ TForm1::TForm1(Services& services, QWidget* parent)
             Restore();
     });
     m_services.setTrayHandler([this](bool available) { TrayHostChanged(available); });
+    // While a pass waits for the desktop's approval, quiet or loud, a small
+    // window says so, whether the editor shows or not.
+    m_services.setHotkeyWaitHandler([this](bool waiting) {
+        if (!m_waitWindow && !waiting)
+            return;
+        if (!m_waitWindow)
+            m_waitWindow = std::make_unique<TForm4>();
+        m_waitWindow->Waiting(waiting);
+    });
 }
 
 TForm1::~TForm1()
 {
     m_services.setRequestHandler({});
     m_services.setTrayHandler({});
+    m_services.setHotkeyWaitHandler({});
 }
 
 void TForm1::createFrame()

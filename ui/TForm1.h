@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -26,6 +27,8 @@ class QCheckBox;
 class QLineEdit;
 
 namespace plivona {
+
+class TForm4;
 
 class TForm1 : public QWidget, public BindingFields {
     Q_OBJECT
@@ -72,6 +75,10 @@ public:
     // waiting in the tray comes back to the taskbar, minimised, as at a start
     // without a tray.
     void TrayHostChanged(bool available);
+
+    // The window that says the program waits for the desktop's approval;
+    // made on the first such wait, none before.
+    TForm4* waitWindow() const { return m_waitWindow.get(); }
 
     // Whether the tab of `page` is drawn highlighted.
     bool tabHighlighted(QWidget* page) const;
@@ -147,6 +154,7 @@ private:
     std::function<bool()> m_trayAvailable;
     QHash<QString, QWidget*> m_controls;
     QWidget* m_currentPage = nullptr;
+    std::unique_ptr<TForm4> m_waitWindow;
 };
 
 } // namespace plivona

@@ -102,6 +102,15 @@ public:
         m_hotkeysLostHandler = std::move(handler);
     }
 
+    // A registration pass waits for the desktop's answer, which may take a
+    // while where the desktop asks the user to approve new hotkeys first
+    // (the desktop portal of KDE Plasma 6.7 and GNOME): the handler is told
+    // when such a wait begins (true) and when it ends (false), whatever the
+    // answer or none.  A wait within a wait counts as one.  Installed once at
+    // start-up.
+    using HotkeyWaitHandler = std::function<void(bool waiting)>;
+    void setHotkeyWaitHandler(HotkeyWaitHandler handler) { m_hotkeyWaitHandler = std::move(handler); }
+
     // The program's handler for a hotkey notice (message number, wParam),
     // installed once at start-up.
     using NoticeHandler = std::function<void(std::uint32_t message, std::uint32_t wParam)>;
@@ -217,6 +226,18 @@ protected:
             m_hotkeysLostHandler(ids, reason);
     }
 
+    // Backends call this when they begin (true) and end (false) waiting
+    // for the desktop's answer to a registration.
+    void deliverHotkeyWait(bool waiting)
+    {
+        if (waiting && m_hotkeyWaits++ > 0)
+            return; // already waiting
+        if (!waiting && (m_hotkeyWaits == 0 || --m_hotkeyWaits > 0))
+            return; // not waiting, or an outer wait goes on
+        if (m_hotkeyWaitHandler)
+            m_hotkeyWaitHandler(waiting);
+    }
+
     // Backends call this when the notification area goes away or comes.
     void deliverTrayChange(bool available)
     {
@@ -229,7 +250,9 @@ private:
     RequestHandler m_requestHandler;
     TrayHandler m_trayHandler;
     HotkeysLostHandler m_hotkeysLostHandler;
+    HotkeyWaitHandler m_hotkeyWaitHandler;
     int m_boxDepth = 0;
+    int m_hotkeyWaits = 0;
 };
 
 // The text of the standard error display: the message with a full stop

@@ -31,14 +31,15 @@ press() {
 }
 
 # KWin's windows, one a line: caption|class|active|minimized|x,y,width,height
-# (true or false each).
+# (true or false each); with "stacking", bottom to top.
 # A KWin script lists them into KWin's log.
 kwin_windows() {
-  local script tag id
+  local script tag id list='windowList()'
+  [ "${1:-}" = stacking ] && list=stackingOrder
   tag=plivona-window-$(date +%s%N)
   script=$work/.$tag.js
   cat >"$script" <<JS
-for (const w of workspace.windowList())
+for (const w of workspace.$list)
   console.info("$tag|" + w.caption + "|" + w.resourceClass + "|" + w.active + "|" + w.minimized + "|" +
     w.frameGeometry.x + "," + w.frameGeometry.y + "," + w.frameGeometry.width + "," + w.frameGeometry.height);
 console.info("$tag-end");
@@ -56,24 +57,43 @@ JS
 
 # KDE Plasma 6.7 asks the user before it binds shortcuts it has not bound
 # for the program before ("Global Shortcuts Requested"; 6.3 binds them at
-# once).  Answers that dialog as a user does when it is on the screen: a
-# click on its title gives it the focus, Return approves.  Fails when no
-# such dialog shows.
+# once).  Answers that dialog as a user does when it is on the screen: once
+# it has the focus (a click on its title gives it the focus where it has
+# not), Return approves.  Under load the dialog may take the focus late, or
+# let a Return pass before it is ready: while it stays up, this tries again,
+# five times at most.  Returns 0 once the dialog has gone, 1 when no such
+# dialog shows, 2 when it stayed up (told on stderr).  It never ends the
+# shell: tests/wayland/approving.sh runs it in a loop beside a test, and a
+# loop that ended would leave every later dialog unanswered, each pass then
+# waiting its full minute.
 kde_asks=$(kwin_wayland --version 2>/dev/null | awk '{split($2, v, "."); print (v[1] > 6 || (v[1] == 6 && v[2] >= 7)) ? 1 : 0}')
 approve_dialog() {
-  local line caption class active minimized geometry x y w h
+  local line caption class active minimized geometry x y w h try i
   [ "$kde_asks" = 1 ] || return 1
   line=$(kwin_windows | grep '^Global Shortcuts Requested|' | head -n1)
   [ -n "$line" ] || return 1
-  IFS='|' read -r caption class active minimized geometry <<<"$line"
-  IFS=, read -r x y w h <<<"$geometry"
-  [ "$active" = true ] || fake_input click $((x + w / 2)) $((y + 12))
-  press $RETURN
-  for _ in $(seq 1 50); do
-    kwin_windows | grep -q '^Global Shortcuts Requested|' || return 0
-    sleep 0.1
+  for try in 1 2 3 4 5; do
+    # Until it has the focus: a click on its title every half second.
+    for i in $(seq 0 29); do
+      [ -n "$line" ] || return 0
+      IFS='|' read -r caption class active minimized geometry <<<"$line"
+      [ "$active" = true ] && break
+      IFS=, read -r x y w h <<<"$geometry"
+      [ $((i % 5)) = 0 ] && { fake_input click $((x + w / 2)) $((y + 12)) || return 2; }
+      sleep 0.1
+      line=$(kwin_windows | grep '^Global Shortcuts Requested|' | head -n1)
+    done
+    if [ "$active" = true ]; then
+      press $RETURN || return 2
+    fi
+    for _ in $(seq 1 30); do
+      line=$(kwin_windows | grep '^Global Shortcuts Requested|' | head -n1)
+      [ -n "$line" ] || return 0
+      sleep 0.1
+    done
   done
-  fail "KDE's dialog \"Global Shortcuts Requested\" did not close on Return"
+  echo "KDE's dialog \"Global Shortcuts Requested\" did not close on Return: $line" >&2
+  return 2
 }
 
 # Waits until the desktop lists shortcut $1 of the program, for up to 10 s,
@@ -131,7 +151,11 @@ click_at() {
 approve_new_shortcuts() {
   [ "$kde_asks" = 1 ] || return 0
   for _ in $(seq 1 50); do
-    approve_dialog && return 0
+    approve_dialog
+    case $? in
+      0) return 0 ;;
+      2) fail "KDE's dialog \"Global Shortcuts Requested\" did not close on Return" ;;
+    esac
     sleep 0.1
   done
   fail "KDE did not ask to approve the program's new shortcuts"

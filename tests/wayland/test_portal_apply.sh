@@ -28,7 +28,7 @@ printf '[Desktop Entry]\nType=Application\nName=Portal peer\nExec=%s\n' "$tools/
   >"$XDG_DATA_HOME/applications/org.example.PortalPeer.desktop"
 "$tools/portal_peer" org.example.PortalPeer CTRL+ALT+K >peer.log 2>&1 &
 peer=$!
-for i in $(seq 1 100); do
+for i in $(seq 1 600); do
   grep -q '^bound' peer.log && break
   [ $((i % 5)) = 0 ] && approve_dialog
   sleep 0.1

@@ -25,6 +25,17 @@ bool FakeServices::registerHotKey(int id, unsigned modifiers, int vk)
     return true;
 }
 
+std::vector<bool> FakeServices::registerHotKeys(const std::vector<HotKeyRequest>& requests)
+{
+    if (whileWaiting) {
+        calls.push_back("wait");
+        deliverHotkeyWait(true);
+        whileWaiting();
+        deliverHotkeyWait(false);
+    }
+    return Services::registerHotKeys(requests);
+}
+
 void FakeServices::unregisterHotKey(int id)
 {
     calls.push_back("unregister " + std::to_string(id));

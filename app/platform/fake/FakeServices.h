@@ -33,6 +33,10 @@ public:
     // When set, every registration is refused for this reason, as on a
     // session that offers no way to bind hotkeys.
     std::string refusal;
+    // When set, a registration pass waits for the desktop's answer as on a
+    // desktop that asks the user first: the wait begins, this runs (the
+    // user answering), the wait ends, and then the pass registers.
+    std::function<void()> whileWaiting;
     // Runs while a box is "open" (before it returns).
     std::function<void(const Box&)> whileBoxOpen;
     // Runs at every shell open.
@@ -48,6 +52,7 @@ public:
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;
     void unregisterHotKey(int id) override;
+    std::vector<bool> registerHotKeys(const std::vector<HotKeyRequest>& requests) override;
     std::string hotkeyRefusal() const override { return refusal; }
     void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;
     void activateKeyboardLayout(int hkl, unsigned flags) override;
@@ -70,6 +75,9 @@ public:
     {
         deliverHotkeysLost(ids, reason);
     }
+
+    // The desktop's answer to a registration is awaited, or has come.
+    void hotkeyWait(bool waiting) { deliverHotkeyWait(waiting); }
 
     // The calls that start with `prefix`.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const;

@@ -27,10 +27,12 @@ LinuxServices::~LinuxServices()
 void LinuxServices::setHotkeys(std::unique_ptr<SessionHotkeys> hotkeys)
 {
     m_hotkeys = std::move(hotkeys);
-    if (m_hotkeys)
-        m_hotkeys->setLostHandler([this](const std::vector<int>& ids, const std::string& reason) {
-            deliverHotkeysLost(ids, reason);
-        });
+    if (!m_hotkeys)
+        return;
+    m_hotkeys->setLostHandler([this](const std::vector<int>& ids, const std::string& reason) {
+        deliverHotkeysLost(ids, reason);
+    });
+    m_hotkeys->setWaitHandler([this](bool waiting) { deliverHotkeyWait(waiting); });
 }
 
 void LinuxServices::setCommands(std::unique_ptr<DesktopCommands> commands)

@@ -34,6 +34,10 @@ public:
     // again, with the reason (Services::deliverHotkeysLost).
     using LostHandler = std::function<void(const std::vector<int>& ids, const std::string& reason)>;
     virtual void setLostHandler(LostHandler handler) { (void)handler; }
+    // Gets told when a registration begins (true) and ends (false) waiting
+    // for the desktop's answer (Services::deliverHotkeyWait).
+    using WaitHandler = std::function<void(bool waiting)>;
+    virtual void setWaitHandler(WaitHandler handler) { (void)handler; }
 };
 
 } // namespace plivona

@@ -83,6 +83,12 @@ void PortalHotkeys::setLostHandler(LostHandler handler)
         m_portal->setLost(std::move(handler));
 }
 
+void PortalHotkeys::setWaitHandler(WaitHandler handler)
+{
+    if (m_portal)
+        m_portal->setWaiting(std::move(handler));
+}
+
 void PortalHotkeys::remove(int id)
 {
     if (m_portal)

@@ -50,6 +50,7 @@ public:
     void remove(int id) override;
     std::string refusal() const override;
     void setLostHandler(LostHandler handler) override;
+    void setWaitHandler(WaitHandler handler) override;
 
 private:
     std::unique_ptr<UserLock> m_lock;

@@ -272,7 +272,11 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
     }
     if (!waiter.answered) {
         QTimer::singleShot(kAnswerTimeout, &waiter.loop, &QEventLoop::quit);
+        if (m_waiting)
+            m_waiting(true);
         waiter.loop.exec();
+        if (m_waiting)
+            m_waiting(false);
     }
     m_bus.disconnect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
                      QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));

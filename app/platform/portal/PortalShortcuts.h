@@ -85,6 +85,10 @@ public:
         m_lost = std::move(lost);
     }
 
+    // Gets told when a call begins (true) and ends (false) waiting for the
+    // desktop's answer to its request (the desktop may ask the user first).
+    void setWaiting(std::function<void(bool)> waiting) { m_waiting = std::move(waiting); }
+
     // How long a portal answer may take: the desktop may ask the user first.
     static constexpr std::chrono::milliseconds kAnswerTimeout{60000};
     // How long the portal may take to answer its first call: at the start
@@ -146,6 +150,7 @@ private:
     unsigned m_tokenCount = 0;
     // The portal restarted while the set was held.
     std::function<void(const std::vector<int>&, const std::string&)> m_lost;
+    std::function<void(bool)> m_waiting;
     bool m_restartPending = false;
     bool m_newPortal = false;      // a new portal service: the app id is named again
     bool m_portalAnswered = false; // a portal call had a reply since this was cleared

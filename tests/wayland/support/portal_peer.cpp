@@ -67,7 +67,8 @@ public:
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kShortcuts, method);
         call.setArguments(arguments);
         m_bus.call(call);
-        QTimer::singleShot(10000, &m_loop, &QEventLoop::quit);
+        // As long as the program waits: the desktop may ask the user first.
+        QTimer::singleShot(60000, &m_loop, &QEventLoop::quit);
         m_loop.exec();
         return m_results;
     }
