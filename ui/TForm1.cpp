@@ -400,6 +400,9 @@ void TForm1::BitBtn6Click()
 
 void TForm1::BitBtn7Click()
 {
+    // A pass still waiting for the desktop's approval is given up first, so
+    // that the program ends at once and leaves no request behind.
+    registration.AbandonPass();
     if (m_mainWindow)
         m_mainWindow->close();
     else

@@ -25,6 +25,27 @@ bool FakeServices::registerHotKey(int id, unsigned modifiers, int vk)
     return true;
 }
 
+// A pass the program abandons while it waits binds nothing, as the portal's
+// withdrawn request does.
+std::vector<bool> FakeServices::registerHotKeys(const std::vector<HotKeyRequest>& requests)
+{
+    m_inPass = true;
+    m_abandoned = false;
+    if (duringPass)
+        duringPass();
+    m_inPass = false;
+    if (m_abandoned)
+        return std::vector<bool>(requests.size(), false);
+    return Services::registerHotKeys(requests);
+}
+
+void FakeServices::abandonHotkeyPass()
+{
+    calls.emplace_back("abandon pass");
+    if (m_inPass)
+        m_abandoned = true;
+}
+
 void FakeServices::unregisterHotKey(int id)
 {
     calls.push_back("unregister " + std::to_string(id));

@@ -33,6 +33,11 @@ public:
     // When set, every registration is refused for this reason, as on a
     // session that offers no way to bind hotkeys.
     std::string refusal;
+    // The reason the last pass gives for its failure (hotkeyPassReason).
+    std::string passReason;
+    // Runs inside every registration pass, before its answers: what the user
+    // does while the desktop asks for its approval.
+    std::function<void()> duringPass;
     // Runs while a box is "open" (before it returns).
     std::function<void(const Box&)> whileBoxOpen;
     // Runs at every shell open.
@@ -47,8 +52,12 @@ public:
     bool taskbarEntryShown = false;
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;
+    std::vector<bool> registerHotKeys(const std::vector<HotKeyRequest>& requests) override;
     void unregisterHotKey(int id) override;
     std::string hotkeyRefusal() const override { return refusal; }
+    std::string hotkeyPassReason() const override { return passReason; }
+    // Records "abandon pass".
+    void abandonHotkeyPass() override;
     void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;
     void activateKeyboardLayout(int hkl, unsigned flags) override;
     void startScreenSaver() override;
@@ -75,6 +84,9 @@ public:
     std::vector<std::string> callsStartingWith(const std::string& prefix) const;
 
 protected:
+    bool m_inPass = false;
+    bool m_abandoned = false;
+
     void showMessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
                         BoxOwner owner) override;
 };

@@ -77,6 +77,17 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
     return answers;
 }
 
+std::string PortalHotkeys::passReason() const
+{
+    return m_portal ? m_portal->passReason() : std::string();
+}
+
+void PortalHotkeys::abandonPass()
+{
+    if (m_portal)
+        m_portal->abandon();
+}
+
 void PortalHotkeys::setLostHandler(LostHandler handler)
 {
     if (m_portal)

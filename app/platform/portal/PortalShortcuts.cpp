@@ -12,7 +12,9 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -69,6 +71,30 @@ PortalShortcutList ShortcutsOf(const QVariantMap& results)
     if (value.canConvert<QDBusArgument>())
         value.value<QDBusArgument>() >> list;
     return list;
+}
+
+// The window the desktop's dialog (GNOME's approval) belongs to, as the
+// portal names it: on Qt's X11 plugin "x11:" and the X window id of the
+// program's active window, else of one it shows; empty where there is none
+// or Qt draws on Wayland (a handle there needs xdg-foreign), which leaves
+// the desktop to place the dialog.
+QString ParentWindow()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window) {
+        for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+            if (shown->isVisible() && !(shown->windowStates() & Qt::WindowMinimized)) {
+                window = shown;
+                break;
+            }
+        }
+    }
+    if (!window)
+        return {};
+    return QStringLiteral("x11:%1").arg(quint64(window->winId()), 0, 16);
 }
 
 // Waits for one Response signal of a portal request.
@@ -252,6 +278,8 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
                                                                const QList<QVariant>& arguments,
                                                                const QString& token)
 {
+    if (m_abandoned)
+        return std::nullopt;
     QString sender = m_bus.baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     const QString requestPath =
@@ -272,7 +300,9 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
     }
     if (!waiter.answered) {
         QTimer::singleShot(kAnswerTimeout, &waiter.loop, &QEventLoop::quit);
+        m_waiting = &waiter.loop;
         waiter.loop.exec();
+        m_waiting = nullptr;
     }
     m_bus.disconnect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
                      QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));
@@ -285,9 +315,14 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
             handle = reply.arguments().first().value<QDBusObjectPath>().path();
         if (handle.isEmpty())
             handle = requestPath;
-        m_bus.asyncCall(QDBusMessage::createMethodCall(
+        const QDBusMessage close = QDBusMessage::createMethodCall(
             kPortalService, handle, QStringLiteral("org.freedesktop.portal.Request"),
-            QStringLiteral("Close")));
+            QStringLiteral("Close"));
+        // A program that ends waits until the portal has the withdrawal.
+        if (m_abandoned)
+            m_bus.call(close, QDBus::Block, int(kCallTimeout.count()));
+        else
+            m_bus.asyncCall(close);
         return std::nullopt;
     }
     m_heard = true;
@@ -352,7 +387,7 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
     options.insert(QStringLiteral("handle_token"), token);
     const auto answer = call(QStringLiteral("BindShortcuts"),
                              {QVariant::fromValue(QDBusObjectPath(*session)),
-                              QVariant::fromValue(shortcuts), QString(), options},
+                              QVariant::fromValue(shortcuts), ParentWindow(), options},
                              token);
     m_session = *session;
     std::map<int, Held> bound;
@@ -467,6 +502,7 @@ bool PortalShortcuts::heldByTheProgram(const QString& trigger)
 std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyRequest>& requests)
 {
     std::vector<bool> answers(requests.size(), false);
+    m_passReason.clear();
     if (!portalReady())
         return answers;
     std::map<int, Held> wanted = m_held;
@@ -505,6 +541,7 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
 void PortalShortcuts::bindAfresh(const std::map<int, Held>& wanted)
 {
     m_binding = true;
+    m_abandoned = false;
     if (m_newPortal) {
         m_newPortal = false;
         registerAppId();
@@ -512,6 +549,15 @@ void PortalShortcuts::bindAfresh(const std::map<int, Held>& wanted)
     closeHeld();
     m_held = bindAll(wanted);
     m_binding = false;
+}
+
+void PortalShortcuts::abandon()
+{
+    if (!m_binding)
+        return;
+    m_abandoned = true;
+    if (m_waiting)
+        m_waiting->quit();
 }
 
 void PortalShortcuts::remove(int id)
@@ -533,6 +579,7 @@ void PortalShortcuts::rebindRest()
     if (!m_session.isEmpty() || m_held.empty())
         return;
     m_binding = true;
+    m_abandoned = false;
     m_held = bindAll(m_held);
     m_binding = false;
 }

@@ -32,6 +32,7 @@
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QEventLoop>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -74,6 +75,14 @@ public:
     // afterwards, not even what an earlier call bound.  The program binds a
     // registration pass in one call with nothing held before.
     std::vector<bool> bind(const std::vector<Services::HotKeyRequest>& requests);
+    // The program ends while a bind waits for the desktop's answer (GNOME's
+    // approval dialog): the request is withdrawn and the bind returns at
+    // once, with nothing held.  Nothing when no bind waits.
+    void abandon();
+    // Why the last bind failed where the desktop said more than the slots
+    // show (a shortcut the user turned off); empty otherwise.
+    const std::string& passReason() const { return m_passReason; }
+
     // Withdraws `id`: the session closes at once, and the rest of the set
     // is bound again on the next turn of the event loop.
     void remove(int id);
@@ -142,6 +151,9 @@ private:
     std::map<int, Held> m_held;
     bool m_rebindPending = false;
     bool m_binding = false; // awaiting the portal's answers to a bind
+    bool m_abandoned = false; // the bind awaited is given up
+    QEventLoop* m_waiting = nullptr; // the loop awaiting a request's answer
+    std::string m_passReason;
     unsigned m_tokenCount = 0;
     // The portal restarted while the set was held.
     std::function<void(const std::vector<int>&, const std::string&)> m_lost;

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# GNOME's approval dialog ("Add Keyboard Shortcuts") on a GNOME Wayland
+# session (48 or 51, run by tests/wayland/gnome/session.sh), answered with
+# real clicks and keys (Mutter's remote-desktop pointer and keyboard), the
+# program on XWayland, with no approval held before:
+# - the start-up pass's dialog, cancelled: nothing is bound, nothing shown;
+# - "Прописать кнопки" in the editor: the dialog comes up above the editor;
+#   a second click on it while the dialog waits opens no second request;
+#   "Add" binds the set, a press starts its program, and after "Отключить
+#   кнопки" GNOME holds none of the keys;
+# - "Выход" while the dialog waits: the request is withdrawn, the program
+#   ends without a failure box, and GNOME holds no key of it.
+set -u
+bin=$1 data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../system/lib.sh"
+# The screenshots stay beside the program, to be looked at.
+shots=$(dirname "$bin")/gnome-approval
+mkdir -p "$shots"
+
+shell_eval() {
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.gnome.Shell.Eval "$1" 2>/dev/null | sed "s/^(true, '//; s/')\$//; s/^\"//; s/\"\$//"
+}
+# The shell's windows from the bottom of the stack to its top, one a line:
+# "x y width height title" (the client area of an X11 window, the frame of
+# a Wayland one, which draws its own).
+windows() {
+  shell_eval 'global.display.sort_windows_by_stacking(global.display.list_all_windows()).filter(w => !w.minimized).map(w => { const r = w.get_client_type() == 1 ? w.frame_rect_to_client_rect(w.get_frame_rect()) : w.get_frame_rect(); return [r.x, r.y, r.width, r.height, w.get_title().trim()].join(" "); }).join("|")' | tr '|' '\n'
+}
+dialog_title="Add Keyboard Shortcuts"
+dialog() { windows | grep " $dialog_title\$"; }
+editor() { windows | grep " Plivona V1\.1 "; }
+dialogs() { windows | grep -c " $dialog_title\$"; }
+wait_dialog() {
+  for _ in $(seq 1 100); do [ "$(dialogs)" -ge 1 ] && return 0; sleep 0.1; done
+  return 1
+}
+wait_no_dialog() {
+  for _ in $(seq 1 30); do [ "$(dialogs)" = 0 ] && return 0; sleep 0.1; done
+  return 1
+}
+# Clicks at ($2, $3) of the window whose line is $1.
+click_in() {
+  local x y
+  read -r x y _ <<<"$1"
+  python3 "$here/press_keys.py" "click:$((x + $2)),$((y + $3))"
+}
+# Clicks the dialog's button at ($1, $2) until the dialog goes (a dialog
+# just mapped may not take the first click yet), at most three times.
+answer_dialog() {
+  for _ in 1 2 3; do
+    click_in "$(dialog)" "$1" "$2"
+    wait_no_dialog && return 0
+  done
+  return 1
+}
+# The dialog's buttons, in its header bar.
+dialog_add() { answer_dialog 439 22; }
+dialog_cancel() { answer_dialog 50 22; }
+# The editor's buttons, on its bottom panel: "Прописать кнопки" at
+# (22, 299), "Отключить кнопки" at (225, 300), "Выход" at (616, 300).
+apply_button() { click_in "$(editor)" 103 315; }
+release_button() { click_in "$(editor)" 309 316; }
+exit_button() { click_in "$(editor)" 684 316; }
+# The editor comes to the front, as from the overview.
+show_editor() {
+  shell_eval 'global.display.list_all_windows().find(w => w.get_title().includes("Plivona V1.1")).activate(global.get_current_time())' >/dev/null
+  for _ in $(seq 1 50); do windows | tail -n1 | grep -q " Plivona V1\.1 " && return 0; sleep 0.1; done
+  fail "the editor did not come to the front: $(windows)"
+}
+screenshot() {
+  gdbus call --session --dest org.gnome.Shell.Screenshot --object-path /org/gnome/Shell/Screenshot \
+    --method org.gnome.Shell.Screenshot.Screenshot false false "$shots/$1.png" >/dev/null
+}
+# Waits up to 10 s for the program's box ("  Plivona") on XWayland, and
+# closes it with Return.
+close_box() {
+  for _ in $(seq 1 100); do
+    python3 "$here/x_windows.py" | grep -qx "  Plivona" && break
+    sleep 0.1
+  done
+  python3 "$here/x_windows.py" | grep -qx "  Plivona" || fail "no box showed ($1): $(windows)"
+  # GNOME puts a box of no owner behind the focused window: the user takes
+  # it to the front first.
+  shell_eval 'global.display.list_all_windows().find(w => w.get_title() == "  Plivona").activate(global.get_current_time())' >/dev/null
+  sleep 0.3
+  python3 "$here/press_keys.py" 28
+  for _ in $(seq 1 50); do python3 "$here/x_windows.py" | grep -qx "  Plivona" || return 0; sleep 0.1; done
+  fail "the box ($1) did not close"
+}
+no_box() { ! python3 "$here/x_windows.py" | grep -qx "  Plivona"; }
+
+ctrl_alt_k=29+56+37
+# Presses Ctrl+Alt+K $2 times (default 1) and tells whether it started its
+# program.
+fires() {
+  for _ in $(seq 1 "${1:-1}"); do
+    python3 "$here/press_keys.py" $ctrl_alt_k
+    for _ in 1 2 3 4 5 6 7 8 9 10; do [ -s marker ] && return 0; sleep 0.1; done
+  done
+  return 1
+}
+
+new_work_folder
+dbus-monitor --session "type='method_call',interface='org.gnome.Shell',member='GrabAccelerators'" \
+  "type='method_call',interface='org.gnome.Shell',member='UngrabAccelerators'" \
+  "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts',member='BindShortcuts'" \
+  "type='method_call',interface='org.freedesktop.portal.Request',member='Close'" >"$work/bus.log" 2>&1 &
+monitor=$!
+trap 'kill ${pid:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
+calls() { grep -c "member=$1\$" "$work/bus.log"; }
+# GNOME holds no key of the program: the shell gave back all it took.
+holds_none() {
+  for _ in $(seq 1 50); do
+    [ "$(grep -c 'member=UngrabAccelerators$' "$work/bus.log")" -ge "$(calls GrabAccelerators)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+cp "$data/pv11.pvh" .
+printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
+chmod +x target.sh
+write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
+
+# The start-up pass asks; the dialog cancelled, the quiet pass binds nothing
+# and shows nothing.
+QT_QPA_PLATFORM=xcb start_program "$bin"
+wait_dialog || fail "the start-up pass showed no dialog: $(windows) $(cat out.log)"
+# (The editor that shows at the splash's end may cover it: the user takes
+# the dialog to the front.)
+shell_eval 'global.display.list_all_windows().find(w => w.get_title() == "Add Keyboard Shortcuts").activate(global.get_current_time())' >/dev/null
+dialog_cancel || fail "Cancel did not close the dialog: $(windows)"
+for _ in $(seq 1 30); do editor >/dev/null && break; sleep 0.1; done
+sleep 1
+no_box || fail "the quiet start-up pass showed a box"
+[ -f error.pvo ] && fail "the quiet start-up pass wrote error.pvo"
+fires && fail "Ctrl+Alt+K fired with the dialog cancelled"
+
+# "Прописать кнопки" from the editor in front: the dialog comes above it.
+show_editor
+binds=$(calls BindShortcuts)
+apply_button
+wait_dialog || fail "\"Прописать кнопки\" showed no dialog: $(windows)"
+sleep 0.5
+screenshot dialog-over-editor
+windows | tail -n1 | grep -q " $dialog_title\$" || fail "the dialog came up behind the editor: $(windows)"
+# A second click while it waits asks nothing more.
+apply_button
+sleep 1
+[ "$(dialogs)" = 1 ] || fail "a second \"Прописать кнопки\" opened another dialog: $(windows)"
+[ "$(calls BindShortcuts)" = $((binds + 1)) ] || fail "a second \"Прописать кнопки\" asked again ($(( $(calls BindShortcuts) - binds )) binds)"
+dialog_add || fail "Add did not close the dialog"
+close_box "success"
+[ -f error.pvo ] && fail "the approved pass failed: $(iconv -f CP1251 -t UTF-8 error.pvo)"
+fires 5 || fail "Ctrl+Alt+K did not start its program after the approval"
+release_button
+close_box "hotkeys off"
+holds_none || fail "GNOME still holds keys after \"Отключить кнопки\": $(calls GrabAccelerators) taken, $(calls UngrabAccelerators) given back"
+rm -f marker
+fires && fail "Ctrl+Alt+K fired after \"Отключить кнопки\""
+
+# "Выход" while the dialog of a new combination waits.
+write_config "1=Alt+Ctrl" "2=L" "11=$work/target.sh"
+kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
+closes=$(calls Close)
+QT_QPA_PLATFORM=xcb start_program "$bin"
+wait_dialog || fail "the second start showed no dialog: $(windows)"
+show_editor
+exit_button
+wait_exit "$pid" 10 || fail "\"Выход\" did not end the program while the dialog waited: $(windows)"
+[ "$(calls Close)" -gt "$closes" ] || fail "the program ended without withdrawing its request"
+wait_no_dialog || { screenshot dialog-after-exit; fail "the dialog stayed after \"Выход\""; }
+holds_none || fail "GNOME holds keys of the ended program"
+[ -f error.pvo ] && fail "the abandoned pass wrote error.pvo"
+echo "PASS"
