@@ -84,11 +84,9 @@ bool Registration::RegisterAll(bool loud)
         return true;
     }
 
-    // A backend that refuses every combination says why, in one more line,
-    // and so does one that knows why this pass failed.
+    // A backend that refuses every combination says why, in one more line.
     if (loud) {
-        const std::string refusal = m_services.hotkeyRefusal();
-        ReportFailure(refusal.empty() ? m_services.hotkeyPassReason() : refusal);
+        ReportFailure(m_services.hotkeyRefusal());
     } else {
         WithdrawAll(false);
     }

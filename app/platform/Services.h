@@ -90,11 +90,6 @@ public:
     // Russian for the user: the failure box and the report window add it.
     // Empty when the backend can register hotkeys.
     virtual std::string hotkeyRefusal() const { return {}; }
-    // Why the backend's last pass failed where it knows more than the
-    // slots say (a combination the user turned off in the desktop's own
-    // approval), as one line of plain Russian for the report; empty
-    // otherwise.
-    virtual std::string hotkeyPassReason() const { return {}; }
     // The program ends while a pass waits for the desktop (its approval
     // dialog): the backend withdraws the request, and the pass returns at
     // once with nothing bound.  Nothing where no pass waits.

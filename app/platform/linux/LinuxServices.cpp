@@ -68,11 +68,6 @@ std::string LinuxServices::hotkeyRefusal() const
     return m_hotkeys ? m_hotkeys->refusal() : std::string();
 }
 
-std::string LinuxServices::hotkeyPassReason() const
-{
-    return m_hotkeys ? m_hotkeys->passReason() : std::string();
-}
-
 void LinuxServices::abandonHotkeyPass()
 {
     if (m_hotkeys)

@@ -30,8 +30,7 @@ public:
     // Why every registration is refused, one plain Russian line; empty when
     // hotkeys can be registered.
     virtual std::string refusal() const { return {}; }
-    // Services::hotkeyPassReason and Services::abandonHotkeyPass.
-    virtual std::string passReason() const { return {}; }
+    // Services::abandonHotkeyPass.
     virtual void abandonPass() {}
     // Gets the ids of held hotkeys the session took back and could not give
     // again, with the reason (Services::deliverHotkeysLost).

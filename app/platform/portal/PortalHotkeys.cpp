@@ -77,11 +77,6 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
     return answers;
 }
 
-std::string PortalHotkeys::passReason() const
-{
-    return m_portal ? m_portal->passReason() : std::string();
-}
-
 void PortalHotkeys::abandonPass()
 {
     if (m_portal)

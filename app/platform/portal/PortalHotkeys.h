@@ -49,7 +49,6 @@ public:
     std::vector<bool> addAll(const std::vector<Services::HotKeyRequest>& requests) override;
     void remove(int id) override;
     std::string refusal() const override;
-    std::string passReason() const override;
     void abandonPass() override;
     void setLostHandler(LostHandler handler) override;
 

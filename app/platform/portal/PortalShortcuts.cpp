@@ -502,7 +502,6 @@ bool PortalShortcuts::heldByTheProgram(const QString& trigger)
 std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyRequest>& requests)
 {
     std::vector<bool> answers(requests.size(), false);
-    m_passReason.clear();
     if (!portalReady())
         return answers;
     std::map<int, Held> wanted = m_held;

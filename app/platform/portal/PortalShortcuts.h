@@ -79,9 +79,6 @@ public:
     // approval dialog): the request is withdrawn and the bind returns at
     // once, with nothing held.  Nothing when no bind waits.
     void abandon();
-    // Why the last bind failed where the desktop said more than the slots
-    // show (a shortcut the user turned off); empty otherwise.
-    const std::string& passReason() const { return m_passReason; }
 
     // Withdraws `id`: the session closes at once, and the rest of the set
     // is bound again on the next turn of the event loop.
@@ -153,7 +150,6 @@ private:
     bool m_binding = false; // awaiting the portal's answers to a bind
     bool m_abandoned = false; // the bind awaited is given up
     QEventLoop* m_waiting = nullptr; // the loop awaiting a request's answer
-    std::string m_passReason;
     unsigned m_tokenCount = 0;
     // The portal restarted while the set was held.
     std::function<void(const std::vector<int>&, const std::string&)> m_lost;

@@ -8,8 +8,10 @@
 #   a second click on it while the dialog waits opens no second request;
 #   "Add" binds the set, a press starts its program, and after "Отключить
 #   кнопки" GNOME holds none of the keys;
-# - "Выход" while the dialog waits: the request is withdrawn, the program
-#   ends without a failure box, and GNOME holds no key of it.
+# - "Выход" while the start-up pass's dialog waits: the request is
+#   withdrawn, the program ends without a failure box, and GNOME holds no
+#   key of it; GNOME leaves its dialog up (it does not close it for a
+#   withdrawn request), and its "Add" then harms nothing.
 set -u
 bin=$1 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,8 +65,18 @@ dialog_cancel() { answer_dialog 50 22; }
 apply_button() { click_in "$(editor)" 103 315; }
 release_button() { click_in "$(editor)" 309 316; }
 exit_button() { click_in "$(editor)" 684 316; }
+# Waits until the splash has gone and the editor is there (on the screen or
+# minimised).
+wait_editor() {
+  for _ in $(seq 1 100); do
+    [ "$(shell_eval 'global.display.list_all_windows().some(w => w.get_title().includes("Plivona V1.1")) && !global.display.list_all_windows().some(w => w.get_title() == "Form2")')" = true ] && return 0
+    sleep 0.1
+  done
+  fail "the editor did not show: $(windows)"
+}
 # The editor comes to the front, as from the overview.
 show_editor() {
+  wait_editor
   shell_eval 'global.display.list_all_windows().find(w => w.get_title().includes("Plivona V1.1")).activate(global.get_current_time())' >/dev/null
   for _ in $(seq 1 50); do windows | tail -n1 | grep -q " Plivona V1\.1 " && return 0; sleep 0.1; done
   fail "the editor did not come to the front: $(windows)"
@@ -81,13 +93,13 @@ close_box() {
     sleep 0.1
   done
   python3 "$here/x_windows.py" | grep -qx "  Plivona" || fail "no box showed ($1): $(windows)"
-  # GNOME puts a box of no owner behind the focused window: the user takes
-  # it to the front first.
-  shell_eval 'global.display.list_all_windows().find(w => w.get_title() == "  Plivona").activate(global.get_current_time())' >/dev/null
-  sleep 0.3
-  python3 "$here/press_keys.py" 28
+  # Its "OK", at its bottom right.
+  local box width height
+  box=$(windows | grep -x '[0-9 ]* Plivona')
+  read -r _ _ width height _ <<<"$box"
+  click_in "$box" $((width - 53)) $((height - 24))
   for _ in $(seq 1 50); do python3 "$here/x_windows.py" | grep -qx "  Plivona" || return 0; sleep 0.1; done
-  fail "the box ($1) did not close"
+  screenshot box; fail "the box ($1) did not close: $(windows)"
 }
 no_box() { ! python3 "$here/x_windows.py" | grep -qx "  Plivona"; }
 
@@ -128,9 +140,16 @@ write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
 # and shows nothing.
 QT_QPA_PLATFORM=xcb start_program "$bin"
 wait_dialog || fail "the start-up pass showed no dialog: $(windows) $(cat out.log)"
-# (The editor that shows at the splash's end may cover it: the user takes
-# the dialog to the front.)
-shell_eval 'global.display.list_all_windows().find(w => w.get_title() == "Add Keyboard Shortcuts").activate(global.get_current_time())' >/dev/null
+# (The editor, which goes to the taskbar minimised at the splash's end, may
+# still cover it on XWayland: once the splash has gone, the user takes the
+# dialog to the front.)
+wait_editor
+for _ in $(seq 1 30); do
+  windows | tail -n1 | grep -q " $dialog_title\$" && break
+  shell_eval 'const d = global.display.list_all_windows().find(w => w.get_title() == "Add Keyboard Shortcuts"); d.activate(global.get_current_time()); d.raise(); d.focus(global.get_current_time())' >/dev/null
+  sleep 0.2
+done
+windows | tail -n1 | grep -q " $dialog_title\$" || fail "the start-up pass's dialog stayed behind: $(windows)"
 dialog_cancel || fail "Cancel did not close the dialog: $(windows)"
 for _ in $(seq 1 30); do editor >/dev/null && break; sleep 0.1; done
 sleep 1
@@ -171,7 +190,15 @@ show_editor
 exit_button
 wait_exit "$pid" 10 || fail "\"Выход\" did not end the program while the dialog waited: $(windows)"
 [ "$(calls Close)" -gt "$closes" ] || fail "the program ended without withdrawing its request"
-wait_no_dialog || { screenshot dialog-after-exit; fail "the dialog stayed after \"Выход\""; }
 holds_none || fail "GNOME holds keys of the ended program"
+# GNOME keeps its dialog up all the same; its "Add" then leaves GNOME's
+# portal running, holding no key of the program.
+portal=$(pgrep -f xdg-desktop-portal-gnome)
+if [ "$(dialogs)" -ge 1 ]; then
+  dialog_add || fail "Add did not close the dialog left after \"Выход\""
+fi
+sleep 1
+[ "$(pgrep -f xdg-desktop-portal-gnome)" = "$portal" ] || fail "GNOME's portal ended after Add in the dialog the ended program left"
+holds_none || fail "GNOME holds keys after Add in the dialog the ended program left"
 [ -f error.pvo ] && fail "the abandoned pass wrote error.pvo"
 echo "PASS"
