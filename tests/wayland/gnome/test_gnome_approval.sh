@@ -140,16 +140,18 @@ write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
 # and shows nothing.
 QT_QPA_PLATFORM=xcb start_program "$bin"
 wait_dialog || fail "the start-up pass showed no dialog: $(windows) $(cat out.log)"
-# (The editor, which goes to the taskbar minimised at the splash's end, may
-# still cover it on XWayland: once the splash has gone, the user takes the
-# dialog to the front.)
+# The splash goes, the editor goes to the taskbar minimised: the dialog
+# stays in front, and has the keyboard.
 wait_editor
-for _ in $(seq 1 30); do
-  windows | tail -n1 | grep -q " $dialog_title\$" && break
-  shell_eval 'const d = global.display.list_all_windows().find(w => w.get_title() == "Add Keyboard Shortcuts"); d.activate(global.get_current_time()); d.raise(); d.focus(global.get_current_time())' >/dev/null
-  sleep 0.2
-done
-windows | tail -n1 | grep -q " $dialog_title\$" || fail "the start-up pass's dialog stayed behind: $(windows)"
+editor_minimised() {
+  [ "$(shell_eval 'global.display.list_all_windows().find(w => w.get_title().includes("Plivona V1.1")).minimized')" = true ]
+}
+for _ in $(seq 1 30); do editor_minimised && break; sleep 0.1; done
+editor_minimised || fail "the editor was not minimised at the splash's end: $(windows)"
+windows | tail -n1 | grep -q " $dialog_title\$" || fail "the start-up pass's dialog is behind: $(windows)"
+[ "$(shell_eval 'global.display.focus_window.get_title()')" = "$dialog_title" ] ||
+  fail "the start-up pass's dialog does not have the keyboard: $(windows)"
+screenshot startup-dialog
 dialog_cancel || fail "Cancel did not close the dialog: $(windows)"
 for _ in $(seq 1 30); do editor >/dev/null && break; sleep 0.1; done
 sleep 1
