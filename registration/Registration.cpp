@@ -84,9 +84,11 @@ bool Registration::RegisterAll(bool loud)
         return true;
     }
 
-    // A backend that refuses every combination says why, in one more line.
+    // A backend that refuses every combination says why, in one more line,
+    // and so does one that knows why it refused some in this pass.
     if (loud) {
-        ReportFailure(m_services.hotkeyRefusal());
+        const std::string refusal = m_services.hotkeyRefusal();
+        ReportFailure(refusal.empty() ? m_services.hotkeyPassReason() : refusal);
     } else {
         WithdrawAll(false);
     }
@@ -149,8 +151,8 @@ void Registration::BuildCheckReport(const std::string& refusal)
     const Lines fileLines(report.begin(), report.begin() + kReportFileLines);
     const std::string path = m_reportFolder + std::string(kReportFileName);
     const bool saved = SaveLines(path, fileLines).ok();
-    // Why the backend refused everything: in the window only, so that the
-    // file keeps its lines.
+    // Why the backend refused everything, or the pass's refusals: in the
+    // window only, so that the file keeps its lines.
     if (!refusal.empty())
         report.push_back(refusal);
     // A report that cannot be saved is still shown; its last line says so.

@@ -66,7 +66,8 @@ private:
     // `reason` as one more line where it is not empty; nothing stays
     // registered.
     void ReportFailure(const std::string& reason);
-    // `refusal`: the backend's reason for refusing everything, or empty.
+    // `refusal`: the backend's reason for refusing everything or for this
+    // pass's refusals, or empty.
     void BuildCheckReport(const std::string& refusal);
 
     Services& m_services;

@@ -332,6 +332,57 @@ TEST_F(RegistrationTest, RefusingBackendSaysWhyInTheBoxAndWindowButNotTheFile)
     EXPECT_EQ(window.lines[33], ReportFileFailedLine());
 }
 
+// A backend that knows why it refused some combinations of a pass (the user
+// turned them off in the desktop) says so in one added line of the loud
+// pass's box and window; the refused slot alone is marked, and error.pvo
+// keeps its lines.  A pass that succeeds, or a quiet one, says nothing; a
+// refusal of everything is the line that counts.
+TEST_F(RegistrationTest, PassReasonIsOneAddedLineOfAFailedLoudPass)
+{
+    bind("ComboBox1", "Ctrl", "ComboBox2", "A");
+    bind("ComboBox3", "Alt", "ComboBox4", "B");
+    const std::string reason = "Отмеченное сочетание выключено.";
+    services.passReason = reason;
+    ASSERT_TRUE(registration.RegisterAll(true));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text.find(reason), std::string::npos);
+
+    // The same refusal with nothing known about it, then with the reason.
+    services.heldElsewhere = {{2, 65}};
+    services.passReason.clear();
+    registration.UnregisterAll(false);
+    ASSERT_FALSE(registration.RegisterAll(true));
+    const Lines plainLines = window.lines;
+    const std::string plainFile = dir.read("error.pvo");
+    services.passReason = reason;
+    services.boxes.clear();
+    ASSERT_FALSE(registration.RegisterAll(true));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "    Ошибка в установке кнопок!    \n" + reason);
+    Lines expected = plainLines;
+    expected.push_back(reason);
+    EXPECT_EQ(window.lines, expected);
+    EXPECT_EQ(dir.read("error.pvo"), plainFile);
+    const auto has = [&](const std::string& row) {
+        return std::find(window.lines.begin(), window.lines.end(), row) != window.lines.end();
+    };
+    EXPECT_TRUE(has(AddReportRow("1", "Ctrl", "A", "Глюк !!!")));
+    EXPECT_TRUE(has(AddReportRow("2", "Alt", "B", "Впоряде")));
+    EXPECT_NE(plainFile.find(*Cp1251::encode(AddReportRow("1", "Ctrl", "A", "Глюк !!!"))), std::string::npos);
+
+    services.refusal = "Здесь кнопки не прописать.";
+    services.boxes.clear();
+    ASSERT_FALSE(registration.RegisterAll(true));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "    Ошибка в установке кнопок!    \nЗдесь кнопки не прописать.");
+    EXPECT_EQ(window.lines.back(), "Здесь кнопки не прописать.");
+
+    services.refusal.clear();
+    services.boxes.clear();
+    EXPECT_FALSE(registration.RegisterAll(false));
+    EXPECT_TRUE(services.boxes.empty());
+}
+
 TEST_F(RegistrationTest, RefusingBackendFailsEvenWithEveryBindingOffAndQuietlySaysNothing)
 {
     services.refusal = "Здесь кнопки не прописать.";

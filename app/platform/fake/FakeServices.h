@@ -33,6 +33,9 @@ public:
     // When set, every registration is refused for this reason, as on a
     // session that offers no way to bind hotkeys.
     std::string refusal;
+    // Why the last pass's refused combinations were refused, as a backend
+    // that knows tells it.
+    std::string passReason;
     // Runs inside every registration pass, before its answers: what the user
     // does while the desktop asks for its approval.
     std::function<void()> duringPass;
@@ -53,6 +56,7 @@ public:
     std::vector<bool> registerHotKeys(const std::vector<HotKeyRequest>& requests) override;
     void unregisterHotKey(int id) override;
     std::string hotkeyRefusal() const override { return refusal; }
+    std::string hotkeyPassReason() const override { return passReason; }
     // Records "abandon pass".
     void abandonHotkeyPass() override;
     void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;

@@ -68,6 +68,11 @@ std::string LinuxServices::hotkeyRefusal() const
     return m_hotkeys ? m_hotkeys->refusal() : std::string();
 }
 
+std::string LinuxServices::hotkeyPassReason() const
+{
+    return m_hotkeys ? m_hotkeys->passReason() : std::string();
+}
+
 void LinuxServices::abandonHotkeyPass()
 {
     if (m_hotkeys)

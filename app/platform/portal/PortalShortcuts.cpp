@@ -366,8 +366,10 @@ void PortalShortcuts::closeHeld()
 
 // Binds `set` in a new session and returns the part of it the desktop
 // really bound; when that is all of it, the session is the held one, and
-// otherwise it is closed.
-std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int, Held>& set)
+// otherwise it is closed.  `turnedOff`, where given, gets the ids the
+// desktop left out of a bind it answered as done.
+std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int, Held>& set,
+                                                             std::vector<int>* turnedOff)
 {
     if (set.empty())
         return {};
@@ -391,6 +393,19 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
                              token);
     m_session = *session;
     std::map<int, Held> bound;
+    if (answer && turnedOff) {
+        std::vector<std::string> triggers;
+        for (const auto& entry : set)
+            triggers.push_back(entry.second.trigger.toStdString());
+        std::vector<ListedShortcut> listed;
+        for (const PortalShortcut& s : ShortcutsOf(answer->results))
+            listed.push_back({s.id.toStdString(), {}});
+        const std::vector<bool> leftOut = LeftOutOfTheBind(triggers, answer->response, listed);
+        std::size_t i = 0;
+        for (const auto& entry : set)
+            if (leftOut[i++])
+                turnedOff->push_back(entry.first);
+    }
     if (answer)
         bound = boundTriggers(set, *answer);
     if (bound.size() != set.size())
@@ -399,10 +414,11 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
 }
 
 // Binds `set`; when the desktop refuses some of it, binds the rest again
-// alone.  Returns what is held.
+// alone.  Returns what is held; m_turnedOff gets what the user turned off.
 std::map<int, PortalShortcuts::Held> PortalShortcuts::bindAll(const std::map<int, Held>& set)
 {
-    std::map<int, Held> bound = bindSet(set);
+    m_turnedOff.clear();
+    std::map<int, Held> bound = bindSet(set, &m_turnedOff);
     if (bound.empty() || bound.size() == set.size())
         return bound;
     const std::map<int, Held> rest = std::move(bound);
@@ -502,6 +518,7 @@ bool PortalShortcuts::heldByTheProgram(const QString& trigger)
 std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyRequest>& requests)
 {
     std::vector<bool> answers(requests.size(), false);
+    m_turnedOff.clear();
     if (!portalReady())
         return answers;
     std::map<int, Held> wanted = m_held;

@@ -80,6 +80,12 @@ public:
     // once, with nothing held.  Nothing when no bind waits.
     void abandon();
 
+    // The ids of the last bind that the desktop left out of a bind it
+    // answered as done: the user turned them off (on GNOME in its approval
+    // dialog or its settings).  GNOME forgets them once the rest is bound
+    // again without them, and asks about them at the next bind.
+    const std::vector<int>& turnedOff() const { return m_turnedOff; }
+
     // Withdraws `id`: the session closes at once, and the rest of the set
     // is bound again on the next turn of the event loop.
     void remove(int id);
@@ -122,7 +128,7 @@ private:
     std::optional<QString> createSession();
     void closeSession(const QString& session);
     void closeHeld();
-    std::map<int, Held> bindSet(const std::map<int, Held>& set);
+    std::map<int, Held> bindSet(const std::map<int, Held>& set, std::vector<int>* turnedOff = nullptr);
     std::map<int, Held> bindAll(const std::map<int, Held>& set);
     void bindAfresh(const std::map<int, Held>& wanted);
     std::map<int, Held> boundTriggers(const std::map<int, Held>& set, const Answer& bindAnswer);
@@ -146,6 +152,7 @@ private:
     QString m_session; // object path of the bound session, empty when none
     QString m_checker; // the session that checked what the desktop bound
     std::map<int, Held> m_held;
+    std::vector<int> m_turnedOff;
     bool m_rebindPending = false;
     bool m_binding = false; // awaiting the portal's answers to a bind
     bool m_abandoned = false; // the bind awaited is given up

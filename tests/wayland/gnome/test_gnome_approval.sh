@@ -8,6 +8,10 @@
 #   a second click on it while the dialog waits opens no second request;
 #   "Add" binds the set, a press starts its program, and after "Отключить
 #   кнопки" GNOME holds none of the keys;
+# - a shortcut turned off, in the dialog (its remove button) or as GNOME's
+#   settings keep it: the pass fails, the report marks that slot alone (and
+#   says where GNOME keeps the switch: the screenshots show it), nothing is
+#   bound;
 # - "Выход" while the start-up pass's dialog waits: the request is
 #   withdrawn, the program ends without a failure box, and GNOME holds no
 #   key of it; GNOME leaves its dialog up (it does not close it for a
@@ -85,14 +89,15 @@ screenshot() {
   gdbus call --session --dest org.gnome.Shell.Screenshot --object-path /org/gnome/Shell/Screenshot \
     --method org.gnome.Shell.Screenshot.Screenshot false false "$shots/$1.png" >/dev/null
 }
-# Waits up to 10 s for the program's box ("  Plivona") on XWayland, and
-# closes it with Return.
+# Waits up to 10 s for the program's box ("  Plivona") on XWayland, takes
+# a screenshot of it named $2 where given, and closes it with its "OK".
 close_box() {
   for _ in $(seq 1 100); do
     python3 "$here/x_windows.py" | grep -qx "  Plivona" && break
     sleep 0.1
   done
   python3 "$here/x_windows.py" | grep -qx "  Plivona" || fail "no box showed ($1): $(windows)"
+  [ -n "${2:-}" ] && { sleep 0.3; screenshot "$2"; }
   # Its "OK", at its bottom right.
   local box width height
   box=$(windows | grep -x '[0-9 ]* Plivona')
@@ -181,6 +186,63 @@ close_box "hotkeys off"
 holds_none || fail "GNOME still holds keys after \"Отключить кнопки\": $(calls GrabAccelerators) taken, $(calls UngrabAccelerators) given back"
 rm -f marker
 fires && fail "Ctrl+Alt+K fired after \"Отключить кнопки\""
+
+# The report of a failed pass: error.pvo marks Ctrl+Alt+K's slot alone, and
+# the report window shows; its end (the reason line) in a screenshot named
+# $1, and it is closed with its "Закрыть".
+report="PLIVONA V1.1->ERROR->Message"
+check_report() {
+  [ -f error.pvo ] || fail "no error.pvo ($1)"
+  iconv -f CP1251 -t UTF-8 error.pvo >report.txt
+  grep -q "|  Alt+Ctrl+K  |  Глюк !!!" report.txt || fail "error.pvo does not mark Ctrl+Alt+K ($1): $(cat report.txt)"
+  [ "$(grep -c "Глюк !!!" report.txt)" = 1 ] || fail "error.pvo marks more than Ctrl+Alt+K ($1): $(cat report.txt)"
+  for _ in $(seq 1 50); do python3 "$here/x_windows.py" | grep -qxF "$report" && break; sleep 0.1; done
+  python3 "$here/x_windows.py" | grep -qxF "$report" || fail "no report window ($1): $(windows)"
+  local window width height
+  window=$(windows | grep -F " $report")
+  read -r _ _ width height _ <<<"$window"
+  # Its scroll bar's down arrow, to the end.
+  for _ in 1 2 3 4 5 6; do click_in "$window" $((width - 8)) $((height - 42)); done
+  sleep 0.3
+  screenshot "$1"
+  click_in "$window" 54 $((height - 18))
+  for _ in $(seq 1 50); do python3 "$here/x_windows.py" | grep -qxF "$report" || break; sleep 0.1; done
+  python3 "$here/x_windows.py" | grep -qxF "$report" && fail "the report window ($1) did not close"
+  rm -f error.pvo
+}
+
+# GNOME forgets the approval (as when the user takes the program's
+# shortcuts away in its settings) and asks again.  In the dialog the user
+# turns Ctrl+Alt+K off (its remove button, on the first row) and adds the
+# rest: the pass fails, and its box and report say that GNOME keeps that
+# combination off; nothing stays bound.
+apps=org.gnome.settings-daemon.global-shortcuts
+approved=$apps.application:/org/gnome/settings-daemon/global-shortcuts/org.example.plivona/
+gsettings set $approved shortcuts "[]"
+apply_button
+wait_dialog || fail "\"Прописать кнопки\" showed no dialog the second time: $(windows)"
+sleep 0.5
+click_in "$(dialog)" 402 159
+sleep 0.5
+screenshot turned-off-in-dialog
+dialog_add || fail "Add did not close the dialog with Ctrl+Alt+K turned off"
+close_box "turned off in the dialog" turned-off-box
+check_report turned-off-report
+fires && fail "Ctrl+Alt+K fired with it turned off"
+holds_none || fail "GNOME holds keys after the pass that failed"
+
+# GNOME's settings keep a shortcut turned off with no trigger: GNOME then
+# binds the rest without asking and leaves it out; the report is the same.
+gsettings set $apps applications "['org.example.plivona']"
+gsettings set $approved shortcuts \
+  "[('hotkey-CTRL+ALT+K', {'shortcuts': <@as []>, 'description': <'Запустить target.sh'>}),
+    ('hotkey-CTRL+ALT+SHIFT+Return', {'shortcuts': <['<Shift><Control><Alt>Return']>, 'description': <'Информация'>})]"
+apply_button
+close_box "turned off in GNOME's settings"
+[ "$(dialogs)" = 0 ] || fail "GNOME asked about a shortcut its settings keep off: $(windows)"
+check_report turned-off-in-settings-report
+fires && fail "Ctrl+Alt+K fired with it turned off in GNOME's settings"
+holds_none || fail "GNOME holds keys after the pass that failed"
 
 # "Выход" while the dialog of a new combination waits.
 write_config "1=Alt+Ctrl" "2=L" "11=$work/target.sh"
