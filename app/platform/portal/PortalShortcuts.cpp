@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // One shortcut as the portal passes it: (id, properties).
@@ -178,18 +181,6 @@ std::string PortalShortcuts::unavailableReason()
 
 namespace {
 
-// Waits for a pending call's answer with the program's windows going on.
-QDBusMessage AnswerOf(const QDBusPendingCall& call)
-{
-    if (!call.isFinished()) {
-        QEventLoop loop;
-        auto* watcher = new QDBusPendingCallWatcher(call, &loop);
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return call.reply();
-}
-
 // The portal's answer to an app id whose menu entry it has not found.
 bool UnknownApplication(const QDBusMessage& reply)
 {
@@ -199,13 +190,30 @@ bool UnknownApplication(const QDBusMessage& reply)
 
 } // namespace
 
+// Waits for a pending call's answer with the program's windows going on;
+// false where the bind waiting for it was given up first (abandon()).
+bool PortalShortcuts::await(const QDBusPendingCall& call)
+{
+    if (!call.isFinished() && !(m_binding && m_abandoned)) {
+        QEventLoop loop;
+        auto* watcher = new QDBusPendingCallWatcher(call, &loop);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        QEventLoop* outer = std::exchange(m_waiting, &loop);
+        loop.exec();
+        m_waiting = outer;
+    }
+    return call.isFinished();
+}
+
 // Waits for the portal's answers to the app id and the version asked at
 // start, where they have not come yet; false where the portal offers no
-// global shortcuts or never answered.
+// global shortcuts or never answered, or the bind was given up meanwhile.
 bool PortalShortcuts::portalReady()
 {
     if (m_registerCall) {
-        const QDBusMessage reply = AnswerOf(*m_registerCall);
+        if (!await(*m_registerCall))
+            return false;
+        const QDBusMessage reply = m_registerCall->reply();
         m_registerCall.reset();
         m_registered = reply.type() == QDBusMessage::ReplyMessage;
         // A menu entry written just before the start is not known yet.
@@ -213,7 +221,9 @@ bool PortalShortcuts::portalReady()
             registerAppId();
     }
     if (m_versionCall) {
-        const QDBusMessage reply = AnswerOf(*m_versionCall);
+        if (!await(*m_versionCall))
+            return false;
+        const QDBusMessage reply = m_versionCall->reply();
         m_versionCall.reset();
         const uint version =
             reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
@@ -227,11 +237,15 @@ bool PortalShortcuts::portalReady()
 
 // A portal method call, waited for with the program's windows going on: as
 // long as kFirstAnswerPatience until the portal has first answered a request
-// (the service may answer at once and its desktop's backend late).
+// (the service may answer at once and its desktop's backend late), or until
+// the bind is given up.
 QDBusMessage PortalShortcuts::callPortal(const QDBusMessage& message)
 {
     const auto timeout = m_heard ? kCallTimeout : kFirstAnswerPatience;
-    return m_bus.call(message, QDBus::BlockWithGui, int(timeout.count()));
+    const QDBusPendingCall pending = m_bus.asyncCall(message, int(timeout.count()));
+    if (!await(pending))
+        return QDBusMessage::createError(QDBusError::NoReply, QStringLiteral("The bind was given up"));
+    return pending.reply();
 }
 
 // A program that is not sandboxed names its application id before its first
@@ -296,9 +310,15 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
     if (reply.type() != QDBusMessage::ReplyMessage) {
         m_bus.disconnect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
                          QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));
+        // Given up before the portal took the call: the request it makes
+        // of it once it does is withdrawn too.
+        if (m_abandoned)
+            m_bus.send(QDBusMessage::createMethodCall(kPortalService, requestPath,
+                                                      QStringLiteral("org.freedesktop.portal.Request"),
+                                                      QStringLiteral("Close")));
         return std::nullopt;
     }
-    if (!waiter.answered) {
+    if (!waiter.answered && !m_abandoned) {
         QTimer::singleShot(kAnswerTimeout, &waiter.loop, &QEventLoop::quit);
         m_waiting = &waiter.loop;
         waiter.loop.exec();
@@ -519,7 +539,12 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
 {
     std::vector<bool> answers(requests.size(), false);
     m_turnedOff.clear();
-    if (!portalReady())
+    // The pass may be given up while the portal's first answers are awaited.
+    m_binding = true;
+    m_abandoned = false;
+    const bool ready = portalReady();
+    m_binding = false;
+    if (!ready || m_abandoned)
         return answers;
     std::map<int, Held> wanted = m_held;
     std::vector<std::size_t> added;

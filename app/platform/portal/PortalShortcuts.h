@@ -121,6 +121,7 @@ private:
     };
 
     void registerAppId();
+    bool await(const QDBusPendingCall& call);
     bool portalReady();
     QDBusMessage callPortal(const QDBusMessage& message);
     std::optional<Answer> call(const QString& method, const QList<QVariant>& arguments,

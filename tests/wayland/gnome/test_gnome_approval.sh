@@ -16,6 +16,8 @@
 #   withdrawn, the program ends without a failure box, and GNOME holds no
 #   key of it; GNOME leaves its dialog up (it does not close it for a
 #   withdrawn request), and its "Add" then harms nothing.
+# - "Выход" while the portal does not answer at all: the program ends at
+#   once.
 set -u
 bin=$1 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -265,4 +267,20 @@ sleep 1
 [ "$(pgrep -f xdg-desktop-portal-gnome)" = "$portal" ] || fail "GNOME's portal ended after Add in the dialog the ended program left"
 holds_none || fail "GNOME holds keys after Add in the dialog the ended program left"
 [ -f error.pvo ] && fail "the abandoned pass wrote error.pvo"
+
+# "Выход" while the portal does not answer at all (its service frozen, as a
+# portal slow at the start of a session may be): the start-up pass is given
+# up at once, and the program ends without waiting for the portal.
+frozen=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+  org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.portal.Desktop 2>/dev/null |
+  awk '/uint32/ {print $2}')
+[ -n "$frozen" ] || fail "nothing owns the portal's name"
+trap 'kill -CONT $frozen 2>/dev/null; kill ${pid:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
+kill -STOP "$frozen"
+QT_QPA_PLATFORM=xcb start_program "$bin"
+show_editor
+exit_button
+wait_exit "$pid" 10 || fail "\"Выход\" did not end the program while the portal did not answer"
+kill -CONT "$frozen"
+no_box || fail "a box showed after \"Выход\" while the portal did not answer"
 echo "PASS"
