@@ -95,7 +95,8 @@ int main(int argc, char* argv[])
         system.ownWindow(*form3);
         form3->setReportMoment([&form1] { return form1->reportMoment(); });
         form1->setReportWindow(form3.get());
-        const int result = app.exec();
+        // "Выход" while the start-up pass waited: the program ends here.
+        const int result = form1->exitRequested() ? 0 : app.exec();
         form1->setReportWindow(nullptr);
         form2->setForm1(nullptr);
         (void)result;

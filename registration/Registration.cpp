@@ -25,6 +25,8 @@ Services::HotKeyRequest Registration::requestFor(const BindingSlot& slot) const
 
 bool Registration::RegisterAll(bool loud)
 {
+    if (m_passPending)
+        return false;
     // The pass asks the system for every combination at once; a slot that
     // binds nothing is good as it is.
     const std::string none(kNone);
@@ -60,7 +62,14 @@ bool Registration::RegisterAll(bool loud)
                                : requestFor(slot));
         requested.push_back(i);
     }
+    m_passPending = true;
+    m_abandoned = false;
     const std::vector<bool> answers = m_services.registerHotKeys(requests);
+    m_passPending = false;
+    if (m_abandoned) {
+        WithdrawAll(false);
+        return false;
+    }
     for (std::size_t k = 0; k < requested.size(); ++k)
         m_slotOk[requested[k]] = k < answers.size() && answers[k];
 
@@ -75,12 +84,23 @@ bool Registration::RegisterAll(bool loud)
         return true;
     }
 
-    // A backend that refuses every combination says why, in one more line.
-    if (loud)
-        ReportFailure(m_services.hotkeyRefusal());
-    else
-        UnregisterAll(false);
+    // A backend that refuses every combination says why, in one more line,
+    // and so does one that knows why it refused some in this pass.
+    if (loud) {
+        const std::string refusal = m_services.hotkeyRefusal();
+        ReportFailure(refusal.empty() ? m_services.hotkeyPassReason() : refusal);
+    } else {
+        WithdrawAll(false);
+    }
     return false;
+}
+
+void Registration::AbandonPass()
+{
+    if (!m_passPending || m_abandoned)
+        return;
+    m_abandoned = true;
+    m_services.abandonHotkeyPass();
 }
 
 void Registration::ReportFailure(const std::string& reason)
@@ -90,7 +110,7 @@ void Registration::ReportFailure(const std::string& reason)
         text += "\n" + reason;
     m_services.messageBox(text, std::string(kBoxCaption), BoxIcon::Error, BoxOwner::None);
     BuildCheckReport(reason);
-    UnregisterAll(false);
+    WithdrawAll(false);
     if (m_reportWindow)
         m_reportWindow->showModal();
 }
@@ -109,6 +129,13 @@ void Registration::HotkeysLost(const std::vector<int>& ids, const std::string& r
 
 void Registration::UnregisterAll(bool loud)
 {
+    if (m_passPending)
+        return;
+    WithdrawAll(loud);
+}
+
+void Registration::WithdrawAll(bool loud)
+{
     for (const auto& slot : kSlots)
         m_services.unregisterHotKey(slot.hotkeyId);
     m_hotkeysActive = false;
@@ -124,8 +151,8 @@ void Registration::BuildCheckReport(const std::string& refusal)
     const Lines fileLines(report.begin(), report.begin() + kReportFileLines);
     const std::string path = m_reportFolder + std::string(kReportFileName);
     const bool saved = SaveLines(path, fileLines).ok();
-    // Why the backend refused everything: in the window only, so that the
-    // file keeps its lines.
+    // Why the backend refused everything, or the pass's refusals: in the
+    // window only, so that the file keeps its lines.
     if (!refusal.empty())
         report.push_back(refusal);
     // A report that cannot be saved is still shown; its last line says so.

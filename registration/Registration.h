@@ -40,8 +40,15 @@ public:
     // Registers every binding in registration order.  Unbound launch and
     // open bindings lose their target text, unchecked commands get "Нет" in
     // both fields.  True when all 17 are good; otherwise nothing stays
-    // registered.  The loud form tells the user the outcome.
+    // registered.  The loud form tells the user the outcome.  One pass at a
+    // time: while a pass waits for the system's answer (a desktop asking
+    // the user to approve), another RegisterAll or UnregisterAll does
+    // nothing and answers false.
     bool RegisterAll(bool loud);
+    // The program ends while a pass waits: the system withdraws its request,
+    // and that pass ends with nothing registered and nothing shown.
+    void AbandonPass();
+    bool passPending() const { return m_passPending; }
     // Hotkeys of an active set the system took back for good (`ids`,
     // `reason` one line for the user): the set fails as a loud pass fails,
     // with those slots marked, and nothing stays registered.
@@ -54,11 +61,13 @@ public:
 
 private:
     Services::HotKeyRequest requestFor(const BindingSlot& slot) const;
+    void WithdrawAll(bool loud);
     // The loud failure: the box, error.pvo and the report window, with
     // `reason` as one more line where it is not empty; nothing stays
     // registered.
     void ReportFailure(const std::string& reason);
-    // `refusal`: the backend's reason for refusing everything, or empty.
+    // `refusal`: the backend's reason for refusing everything or for this
+    // pass's refusals, or empty.
     void BuildCheckReport(const std::string& refusal);
 
     Services& m_services;
@@ -67,6 +76,8 @@ private:
     ReportWindow* m_reportWindow = nullptr;
     std::string m_reportFolder;
     bool m_hotkeysActive = false;
+    bool m_passPending = false; // waiting for the system's answers
+    bool m_abandoned = false;   // the pending pass is given up
     std::array<bool, kSlotCount> m_slotOk{};
 };
 

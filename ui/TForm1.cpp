@@ -411,6 +411,10 @@ void TForm1::BitBtn6Click()
 
 void TForm1::BitBtn7Click()
 {
+    // A pass still waiting for the desktop's approval is given up first, so
+    // that the program ends at once and leaves no request behind.
+    registration.AbandonPass();
+    m_exitRequested = true;
     if (m_mainWindow)
         m_mainWindow->close();
     else

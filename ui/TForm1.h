@@ -46,6 +46,10 @@ public:
 
     // The window whose closing ends the program.
     void setMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
+    // "Выход" was pressed.  The start-up pass waits for the desktop before
+    // the program's main loop runs, so a "Выход" during it ends the program
+    // there (main looks), since a quit before that loop is lost.
+    bool exitRequested() const { return m_exitRequested; }
     void setReportWindow(ReportWindow* window) { registration.setReportWindow(window); }
     // The clock of the report's first line.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
@@ -148,6 +152,7 @@ private:
 
     Services& m_services;
     QWidget* m_mainWindow = nullptr;
+    bool m_exitRequested = false;
     std::function<QDateTime()> m_now;
     mutable QDateTime m_reportMoment;
     std::function<std::optional<QString>()> m_browse;

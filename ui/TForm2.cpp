@@ -59,6 +59,15 @@ void TForm2::FormHide()
     // that is already gone.
     if (m_closing || !m_form1)
         return;
+    // Without a notification area the editor waits on the taskbar: it is
+    // mapped minimised from the first, since a window first shown and then
+    // minimised may stay on the screen (XWayland's window manager can take
+    // the window before the request to minimise it), over a dialog of the
+    // desktop that waits for the user.
+    if (!m_form1->trayAvailable()) {
+        m_form1->Minimize();
+        return;
+    }
     m_form1->show();
     m_form1->raise();
     m_form1->Minimize();

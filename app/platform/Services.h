@@ -90,6 +90,16 @@ public:
     // Russian for the user: the failure box and the report window add it.
     // Empty when the backend can register hotkeys.
     virtual std::string hotkeyRefusal() const { return {}; }
+    // Why the last pass's refused combinations were refused, where the
+    // backend knows more than that they were (the user turned them off in
+    // the desktop's approval dialog or settings), as one line of plain
+    // Russian that the failure box and the report window add.  Empty
+    // otherwise.
+    virtual std::string hotkeyPassReason() const { return {}; }
+    // The program ends while a pass waits for the desktop (its approval
+    // dialog): the backend withdraws the request, and the pass returns at
+    // once with nothing bound.  Nothing where no pass waits.
+    virtual void abandonHotkeyPass() {}
 
     // The system took back hotkeys the program held and could not give them
     // again (the desktop portal restarted and refused them or never came

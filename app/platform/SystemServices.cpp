@@ -66,12 +66,19 @@ std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
     services->setWindowsCloseFromOutside(true);
     // GNOME's portal binds the combinations GNOME itself holds and never
     // delivers them: they are refused.
+    // A shortcut the user turned off in GNOME is named, and where GNOME
+    // keeps that switch.
     PortalHotkeys::DesktopHeld desktopHeld;
-    if (desktop == DesktopKind::Gnome)
+    PortalHotkeys::TurnedOffText turnedOffText;
+    if (desktop == DesktopKind::Gnome) {
         desktopHeld = GnomeHeldCombinations;
+        turnedOffText = [](std::size_t count) {
+            return std::string(count == 1 ? kGnomeTurnedOffText : kGnomeTurnedOffManyText);
+        };
+    }
     services->setHotkeys(std::make_unique<PortalHotkeys>(
         std::string(kApplicationId), [session](int id) { session->deliverHotkey(id); },
-        std::move(desktopHeld)));
+        std::move(desktopHeld), std::move(turnedOffText)));
     return services;
 }
 

@@ -176,6 +176,37 @@ TEST(BoundAsAsked, WhatEachDesktopAnswers)
         EXPECT_EQ(BoundAsAsked(asked, c.response, c.bindAnswer, c.listed), c.bound) << c.desktop;
 }
 
+// What GNOME 48 and 51 answer when the user turned a shortcut off: pressed
+// its remove button in the approval dialog, or GNOME keeps it turned off
+// (no trigger stored for it) and binds the rest without asking.
+TEST(LeftOutOfTheBind, TheShortcutsTheUserTurnedOff)
+{
+    using List = std::vector<ListedShortcut>;
+    const std::vector<std::string> asked = {"CTRL+ALT+K", "CTRL+ALT+SHIFT+Return"};
+    const List info = {{"hotkey-CTRL+ALT+SHIFT+Return", "Press <Shift><Control><Alt>Return"}};
+    const struct {
+        const char* answer;
+        unsigned response;
+        List bindAnswer;
+        std::vector<bool> leftOut;
+    } cases[] = {
+        {"GNOME 51, the first removed", 0, info, {true, false}},
+        {"GNOME 48, the first removed", 2, info, {true, false}},
+        // A changed trigger is still there: bound otherwise, not turned off.
+        {"the first given another trigger", 0,
+         {{"hotkey-CTRL+ALT+K", "Press <Control><Alt>j"}, info[0]}, {false, false}},
+        {"all bound", 0, {{"hotkey-CTRL+ALT+K", "Press <Control><Alt>k"}, info[0]}, {false, false}},
+        // Nothing listed: a dismissed dialog (GNOME 48 answers 2), or all of
+        // them taken out, which GNOME does not tell apart.
+        {"none listed", 2, {}, {false, false}},
+        {"none listed, 0", 0, {}, {false, false}},
+        {"cancelled", 1, info, {false, false}},
+        {"an error", 3, info, {false, false}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeftOutOfTheBind(asked, c.response, c.bindAnswer), c.leftOut) << c.answer;
+}
+
 TEST(KdeKeyCode, QtsCodeOfTheCombination)
 {
     EXPECT_EQ(KdeKeyCode("ALT+F4"), 0x08000000 | 0x01000033);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace plivona;
 using plivona::test::MapFields;
@@ -331,6 +332,57 @@ TEST_F(RegistrationTest, RefusingBackendSaysWhyInTheBoxAndWindowButNotTheFile)
     EXPECT_EQ(window.lines[33], ReportFileFailedLine());
 }
 
+// A backend that knows why it refused some combinations of a pass (the user
+// turned them off in the desktop) says so in one added line of the loud
+// pass's box and window; the refused slot alone is marked, and error.pvo
+// keeps its lines.  A pass that succeeds, or a quiet one, says nothing; a
+// refusal of everything is the line that counts.
+TEST_F(RegistrationTest, PassReasonIsOneAddedLineOfAFailedLoudPass)
+{
+    bind("ComboBox1", "Ctrl", "ComboBox2", "A");
+    bind("ComboBox3", "Alt", "ComboBox4", "B");
+    const std::string reason = "Отмеченное сочетание выключено.";
+    services.passReason = reason;
+    ASSERT_TRUE(registration.RegisterAll(true));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text.find(reason), std::string::npos);
+
+    // The same refusal with nothing known about it, then with the reason.
+    services.heldElsewhere = {{2, 65}};
+    services.passReason.clear();
+    registration.UnregisterAll(false);
+    ASSERT_FALSE(registration.RegisterAll(true));
+    const Lines plainLines = window.lines;
+    const std::string plainFile = dir.read("error.pvo");
+    services.passReason = reason;
+    services.boxes.clear();
+    ASSERT_FALSE(registration.RegisterAll(true));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "    Ошибка в установке кнопок!    \n" + reason);
+    Lines expected = plainLines;
+    expected.push_back(reason);
+    EXPECT_EQ(window.lines, expected);
+    EXPECT_EQ(dir.read("error.pvo"), plainFile);
+    const auto has = [&](const std::string& row) {
+        return std::find(window.lines.begin(), window.lines.end(), row) != window.lines.end();
+    };
+    EXPECT_TRUE(has(AddReportRow("1", "Ctrl", "A", "Глюк !!!")));
+    EXPECT_TRUE(has(AddReportRow("2", "Alt", "B", "Впоряде")));
+    EXPECT_NE(plainFile.find(*Cp1251::encode(AddReportRow("1", "Ctrl", "A", "Глюк !!!"))), std::string::npos);
+
+    services.refusal = "Здесь кнопки не прописать.";
+    services.boxes.clear();
+    ASSERT_FALSE(registration.RegisterAll(true));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "    Ошибка в установке кнопок!    \nЗдесь кнопки не прописать.");
+    EXPECT_EQ(window.lines.back(), "Здесь кнопки не прописать.");
+
+    services.refusal.clear();
+    services.boxes.clear();
+    EXPECT_FALSE(registration.RegisterAll(false));
+    EXPECT_TRUE(services.boxes.empty());
+}
+
 TEST_F(RegistrationTest, RefusingBackendFailsEvenWithEveryBindingOffAndQuietlySaysNothing)
 {
     services.refusal = "Здесь кнопки не прописать.";
@@ -385,4 +437,74 @@ TEST(Services, HotkeysLostReachTheProgramsHandlerOnly)
     services.hotkeysLost({15, 31}, "причина");
     EXPECT_EQ(got, (std::vector<int>{15, 31}));
     EXPECT_EQ(why, "причина");
+}
+
+// While a pass waits for the system (a desktop's approval dialog), the
+// user's later clicks ask nothing: another pass, a withdrawal, in either
+// form.  The waiting pass then ends as the system answers.
+TEST_F(RegistrationTest, ClicksWhileAPassWaitsChangeNothing)
+{
+    bind("ComboBox1", "Ctrl", "ComboBox2", "A");
+    struct Click {
+        const char* what;
+        std::function<bool(Registration&)> click;
+    };
+    const std::vector<Click> clicks = {
+        {"loud pass", [](Registration& r) { return r.RegisterAll(true); }},
+        {"quiet pass", [](Registration& r) { return r.RegisterAll(false); }},
+        {"loud withdrawal", [](Registration& r) { r.UnregisterAll(true); return false; }},
+        {"quiet withdrawal", [](Registration& r) { r.UnregisterAll(false); return false; }},
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.what);
+        services.calls.clear();
+        services.boxes.clear();
+        registration.UnregisterAll(false);
+        bool pendingInside = false;
+        bool answered = true;
+        std::size_t callsBefore = 0;
+        services.duringPass = [&] {
+            pendingInside = registration.passPending();
+            callsBefore = services.calls.size();
+            answered = click.click(registration);
+            EXPECT_EQ(services.calls.size(), callsBefore);
+        };
+        EXPECT_TRUE(registration.RegisterAll(true));
+        services.duringPass = nullptr;
+        EXPECT_TRUE(pendingInside);
+        EXPECT_FALSE(answered);
+        EXPECT_FALSE(registration.passPending());
+        // The one pass bound its set once and said so once.
+        EXPECT_EQ(services.callsStartingWith("register 15").size(), 1u);
+        EXPECT_EQ(services.registered.count(15), 1u);
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].text, " Кнопки успешно установленны! ");
+        EXPECT_TRUE(registration.hotkeysActive());
+    }
+}
+
+// The program ends while a pass waits: the system is told to give it up,
+// and the pass ends with nothing bound, no box, no report; a loud pass
+// after it works as before.  Outside a pass nothing is asked.
+TEST_F(RegistrationTest, AnAbandonedPassBindsNothingAndShowsNothing)
+{
+    bind("ComboBox1", "Ctrl", "ComboBox2", "A");
+    registration.AbandonPass();
+    EXPECT_TRUE(services.callsStartingWith("abandon").empty());
+
+    for (bool loud : {true, false}) {
+        SCOPED_TRACE(loud ? "loud" : "quiet");
+        services.calls.clear();
+        services.duringPass = [&] { registration.AbandonPass(); registration.AbandonPass(); };
+        EXPECT_FALSE(registration.RegisterAll(loud));
+        services.duringPass = nullptr;
+        EXPECT_EQ(services.callsStartingWith("abandon pass").size(), 1u);
+        EXPECT_TRUE(services.registered.empty());
+        EXPECT_FALSE(registration.hotkeysActive());
+        EXPECT_TRUE(services.boxes.empty());
+        EXPECT_TRUE(services.callsStartingWith("report").empty());
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "error.pvo"));
+    }
+    EXPECT_TRUE(registration.RegisterAll(true));
+    EXPECT_EQ(services.registered.count(15), 1u);
 }

@@ -763,6 +763,26 @@ TEST_F(EditorTest, TaskbarEntryFollowsTheEditorAndItsMinimiseGoesToTheTray)
     EXPECT_FALSE(services.taskbarEntryShown);
 }
 
+// Records the window state a widget has each time it is shown.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QWidget& widget, std::vector<Qt::WindowStates>& states) : m_widget(widget), m_states(states)
+    {
+        widget.installEventFilter(this);
+    }
+    ~ShowWatcher() override { m_widget.removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_widget && event->type() == QEvent::Show)
+            m_states.push_back(m_widget.windowState());
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    std::vector<Qt::WindowStates>& m_states;
+};
+
 // A desktop without a notification area: hiding the editor would leave
 // nothing on the screen to bring it back with.
 TEST_F(EditorTest, WithoutATrayMinimizeLeavesTheEditorOnTheTaskbar)
@@ -772,11 +792,16 @@ TEST_F(EditorTest, WithoutATrayMinimizeLeavesTheEditorOnTheTaskbar)
     splash.Timer1->stop();
     splash.setForm1(form.get());
     splash.show();
+    // At the splash's end the editor is mapped minimised, never first shown
+    // on the screen (where the window manager may keep it, over a dialog).
+    std::vector<Qt::WindowStates> shownAs;
+    ShowWatcher watcher(*form, shownAs);
     for (int tick = 0; tick < 4; ++tick)
         splash.Timer1Timer();
     EXPECT_FALSE(splash.isVisible());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->isMinimized());
+    EXPECT_EQ(shownAs, std::vector<Qt::WindowStates>{Qt::WindowMinimized});
 
     form->Restore();
     EXPECT_TRUE(form->isVisible());

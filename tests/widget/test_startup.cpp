@@ -241,6 +241,41 @@ TEST_F(Form1Test, ExitClosesTheMainWindowAndCloseFromOutsideUnregistersQuietly)
     EXPECT_FALSE(mainWindow.isVisible());
 }
 
+// "Выход" while a pass waits for the desktop's approval (its dialog up):
+// the pass is given up, nothing is bound, no box shows, and the program is
+// told to end, also where the pass is the start-up one, before the main
+// loop runs.
+TEST_F(Form1Test, ExitWhileAPassWaitsGivesItUpAndEnds)
+{
+    writeLines("Config.pv", GoodConfig());
+    writeHelp();
+    QWidget mainWindow;
+    mainWindow.show();
+    services.duringPass = [&] {
+        form->ui.BitBtn7->click();
+        // A second "Прописать кнопки" meanwhile asks nothing.
+        form->ui.BitBtn5->click();
+    };
+    start(); // the start-up pass waits
+    EXPECT_TRUE(form->exitRequested());
+    services.duringPass = nullptr;
+    EXPECT_EQ(services.callsStartingWith("abandon pass").size(), 1u);
+    EXPECT_TRUE(services.registered.empty());
+    EXPECT_TRUE(services.boxes.empty());
+
+    form->setMainWindow(&mainWindow);
+    form->show();
+    services.calls.clear();
+    services.duringPass = [&] { form->ui.BitBtn7->click(); };
+    form->ui.BitBtn5->click();
+    services.duringPass = nullptr;
+    EXPECT_EQ(services.callsStartingWith("abandon pass").size(), 1u);
+    EXPECT_TRUE(services.registered.empty());
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_FALSE(std::filesystem::exists("error.pvo"));
+}
+
 // A desktop without a notification area: closed from outside, the editor
 // withdraws the hotkeys as ever, but waits minimised on the taskbar, where
 // the user can reach it again.

@@ -25,15 +25,31 @@ bool FakeServices::registerHotKey(int id, unsigned modifiers, int vk)
     return true;
 }
 
+// A pass runs the user's doings while it waits; one the program abandons
+// meanwhile binds nothing, as the portal's withdrawn request does.
 std::vector<bool> FakeServices::registerHotKeys(const std::vector<HotKeyRequest>& requests)
 {
+    m_inPass = true;
+    m_abandoned = false;
     if (whileWaiting) {
         calls.push_back("wait");
         deliverHotkeyWait(true);
         whileWaiting();
         deliverHotkeyWait(false);
     }
+    if (duringPass)
+        duringPass();
+    m_inPass = false;
+    if (m_abandoned)
+        return std::vector<bool>(requests.size(), false);
     return Services::registerHotKeys(requests);
+}
+
+void FakeServices::abandonHotkeyPass()
+{
+    calls.emplace_back("abandon pass");
+    if (m_inPass)
+        m_abandoned = true;
 }
 
 void FakeServices::unregisterHotKey(int id)

@@ -37,6 +37,12 @@ public:
     // desktop that asks the user first: the wait begins, this runs (the
     // user answering), the wait ends, and then the pass registers.
     std::function<void()> whileWaiting;
+    // Why the last pass's refused combinations were refused, as a backend
+    // that knows tells it.
+    std::string passReason;
+    // Runs inside every registration pass, before its answers: what the user
+    // does while the desktop asks for its approval.
+    std::function<void()> duringPass;
     // Runs while a box is "open" (before it returns).
     std::function<void(const Box&)> whileBoxOpen;
     // Runs at every shell open.
@@ -51,9 +57,12 @@ public:
     bool taskbarEntryShown = false;
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;
-    void unregisterHotKey(int id) override;
     std::vector<bool> registerHotKeys(const std::vector<HotKeyRequest>& requests) override;
+    void unregisterHotKey(int id) override;
     std::string hotkeyRefusal() const override { return refusal; }
+    std::string hotkeyPassReason() const override { return passReason; }
+    // Records "abandon pass".
+    void abandonHotkeyPass() override;
     void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;
     void activateKeyboardLayout(int hkl, unsigned flags) override;
     void startScreenSaver() override;
@@ -83,6 +92,9 @@ public:
     std::vector<std::string> callsStartingWith(const std::string& prefix) const;
 
 protected:
+    bool m_inPass = false;
+    bool m_abandoned = false;
+
     void showMessageBox(const std::string& text, const std::string& caption, BoxIcon icon,
                         BoxOwner owner) override;
 };

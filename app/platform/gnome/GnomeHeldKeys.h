@@ -14,4 +14,15 @@ namespace plivona {
 // cannot be read.
 std::vector<std::pair<unsigned, int>> GnomeHeldCombinations();
 
+// The reason line of a pass where GNOME bound the rest but not `count`
+// shortcuts the user turned off (the remove button in GNOME's approval
+// dialog, or off in GNOME's settings, where GNOME keeps the switch).  The
+// next pass has GNOME ask about them again.
+inline constexpr char kGnomeTurnedOffText[] =
+    "Отмеченное сочетание выключено в GNOME (в окне подтверждения или в «Настройки → Приложения»); "
+    "«Прописать кнопки» спросит о нём снова.";
+inline constexpr char kGnomeTurnedOffManyText[] =
+    "Отмеченные сочетания выключены в GNOME (в окне подтверждения или в «Настройки → Приложения»); "
+    "«Прописать кнопки» спросит о них снова.";
+
 } // namespace plivona

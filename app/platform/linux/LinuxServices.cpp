@@ -70,6 +70,17 @@ std::string LinuxServices::hotkeyRefusal() const
     return m_hotkeys ? m_hotkeys->refusal() : std::string();
 }
 
+std::string LinuxServices::hotkeyPassReason() const
+{
+    return m_hotkeys ? m_hotkeys->passReason() : std::string();
+}
+
+void LinuxServices::abandonHotkeyPass()
+{
+    if (m_hotkeys)
+        m_hotkeys->abandonPass();
+}
+
 // --- shell ------------------------------------------------------------------
 
 // The show state has no meaning for programs started here, and "open" is the

@@ -40,6 +40,8 @@ public:
     std::vector<bool> registerHotKeys(const std::vector<HotKeyRequest>& requests) override;
     void unregisterHotKey(int id) override;
     std::string hotkeyRefusal() const override;
+    std::string hotkeyPassReason() const override;
+    void abandonHotkeyPass() override;
 
     void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;
 

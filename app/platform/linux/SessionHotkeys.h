@@ -30,6 +30,10 @@ public:
     // Why every registration is refused, one plain Russian line; empty when
     // hotkeys can be registered.
     virtual std::string refusal() const { return {}; }
+    // Services::hotkeyPassReason.
+    virtual std::string passReason() const { return {}; }
+    // Services::abandonHotkeyPass.
+    virtual void abandonPass() {}
     // Gets the ids of held hotkeys the session took back and could not give
     // again, with the reason (Services::deliverHotkeysLost).
     using LostHandler = std::function<void(const std::vector<int>& ids, const std::string& reason)>;

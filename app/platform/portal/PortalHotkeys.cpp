@@ -12,8 +12,9 @@
 namespace plivona {
 
 PortalHotkeys::PortalHotkeys(const std::string& appId, std::function<void(int)> pressed,
-                             DesktopHeld desktopHeld)
-    : m_lock(UserLock::take(appId)), m_desktopHeld(std::move(desktopHeld))
+                             DesktopHeld desktopHeld, TurnedOffText turnedOffText)
+    : m_lock(UserLock::take(appId)), m_desktopHeld(std::move(desktopHeld)),
+      m_turnedOffText(std::move(turnedOffText))
 {
     if (!m_lock) {
         m_refusal = kSecondCopyRefusalText;
@@ -36,6 +37,13 @@ std::string PortalHotkeys::refusal() const
     if (!m_refusal.empty() || !m_portal)
         return m_refusal;
     return m_portal->unavailableReason();
+}
+
+std::string PortalHotkeys::passReason() const
+{
+    if (!m_portal || !m_turnedOffText || m_portal->turnedOff().empty())
+        return {};
+    return m_turnedOffText(m_portal->turnedOff().size());
 }
 
 // The portal's sessions close before the lock is let go.
@@ -75,6 +83,12 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
     for (std::size_t i = 0; i < places.size() && i < bound.size(); ++i)
         answers[places[i]] = bound[i];
     return answers;
+}
+
+void PortalHotkeys::abandonPass()
+{
+    if (m_portal)
+        m_portal->abandon();
 }
 
 void PortalHotkeys::setLostHandler(LostHandler handler)

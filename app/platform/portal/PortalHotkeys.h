@@ -37,9 +37,13 @@ public:
     // them (GNOME): a pass refuses them without asking the portal.
     using DesktopHeld = std::function<std::vector<std::pair<unsigned, int>>()>;
 
+    // The reason line of a pass where the desktop left out `count`
+    // shortcuts the user turned off (passReason); none where empty.
+    using TurnedOffText = std::function<std::string(std::size_t count)>;
+
     // `pressed` gets the id of every shortcut the desktop reports pressed.
     PortalHotkeys(const std::string& appId, std::function<void(int)> pressed,
-                  DesktopHeld desktopHeld = {});
+                  DesktopHeld desktopHeld = {}, TurnedOffText turnedOffText = {});
     ~PortalHotkeys() override;
 
     PortalHotkeys(const PortalHotkeys&) = delete;
@@ -49,6 +53,8 @@ public:
     std::vector<bool> addAll(const std::vector<Services::HotKeyRequest>& requests) override;
     void remove(int id) override;
     std::string refusal() const override;
+    std::string passReason() const override;
+    void abandonPass() override;
     void setLostHandler(LostHandler handler) override;
     void setWaitHandler(WaitHandler handler) override;
 
@@ -56,6 +62,7 @@ private:
     std::unique_ptr<UserLock> m_lock;
     std::unique_ptr<PortalShortcuts> m_portal;
     DesktopHeld m_desktopHeld;
+    TurnedOffText m_turnedOffText;
     std::string m_refusal;
 };
 

@@ -12,7 +12,12 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,6 +74,30 @@ PortalShortcutList ShortcutsOf(const QVariantMap& results)
     if (value.canConvert<QDBusArgument>())
         value.value<QDBusArgument>() >> list;
     return list;
+}
+
+// The window the desktop's dialog (GNOME's approval) belongs to, as the
+// portal names it: on Qt's X11 plugin "x11:" and the X window id of the
+// program's active window, else of one it shows; empty where there is none
+// or Qt draws on Wayland (a handle there needs xdg-foreign), which leaves
+// the desktop to place the dialog.
+QString ParentWindow()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window) {
+        for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+            if (shown->isVisible() && !(shown->windowStates() & Qt::WindowMinimized)) {
+                window = shown;
+                break;
+            }
+        }
+    }
+    if (!window)
+        return {};
+    return QStringLiteral("x11:%1").arg(quint64(window->winId()), 0, 16);
 }
 
 // Waits for one Response signal of a portal request.
@@ -152,18 +181,6 @@ std::string PortalShortcuts::unavailableReason()
 
 namespace {
 
-// Waits for a pending call's answer with the program's windows going on.
-QDBusMessage AnswerOf(const QDBusPendingCall& call)
-{
-    if (!call.isFinished()) {
-        QEventLoop loop;
-        auto* watcher = new QDBusPendingCallWatcher(call, &loop);
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return call.reply();
-}
-
 // The portal's answer to an app id whose menu entry it has not found.
 bool UnknownApplication(const QDBusMessage& reply)
 {
@@ -173,13 +190,30 @@ bool UnknownApplication(const QDBusMessage& reply)
 
 } // namespace
 
+// Waits for a pending call's answer with the program's windows going on;
+// false where the bind waiting for it was given up first (abandon()).
+bool PortalShortcuts::await(const QDBusPendingCall& call)
+{
+    if (!call.isFinished() && !(m_binding && m_abandoned)) {
+        QEventLoop loop;
+        auto* watcher = new QDBusPendingCallWatcher(call, &loop);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        QEventLoop* outer = std::exchange(m_waitLoop, &loop);
+        loop.exec();
+        m_waitLoop = outer;
+    }
+    return call.isFinished();
+}
+
 // Waits for the portal's answers to the app id and the version asked at
 // start, where they have not come yet; false where the portal offers no
-// global shortcuts or never answered.
+// global shortcuts or never answered, or the bind was given up meanwhile.
 bool PortalShortcuts::portalReady()
 {
     if (m_registerCall) {
-        const QDBusMessage reply = AnswerOf(*m_registerCall);
+        if (!await(*m_registerCall))
+            return false;
+        const QDBusMessage reply = m_registerCall->reply();
         m_registerCall.reset();
         m_registered = reply.type() == QDBusMessage::ReplyMessage;
         // A menu entry written just before the start is not known yet.
@@ -187,7 +221,9 @@ bool PortalShortcuts::portalReady()
             registerAppId();
     }
     if (m_versionCall) {
-        const QDBusMessage reply = AnswerOf(*m_versionCall);
+        if (!await(*m_versionCall))
+            return false;
+        const QDBusMessage reply = m_versionCall->reply();
         m_versionCall.reset();
         const uint version =
             reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
@@ -201,11 +237,15 @@ bool PortalShortcuts::portalReady()
 
 // A portal method call, waited for with the program's windows going on: as
 // long as kFirstAnswerPatience until the portal has first answered a request
-// (the service may answer at once and its desktop's backend late).
+// (the service may answer at once and its desktop's backend late), or until
+// the bind is given up.
 QDBusMessage PortalShortcuts::callPortal(const QDBusMessage& message)
 {
     const auto timeout = m_heard ? kCallTimeout : kFirstAnswerPatience;
-    return m_bus.call(message, QDBus::BlockWithGui, int(timeout.count()));
+    const QDBusPendingCall pending = m_bus.asyncCall(message, int(timeout.count()));
+    if (!await(pending))
+        return QDBusMessage::createError(QDBusError::NoReply, QStringLiteral("The bind was given up"));
+    return pending.reply();
 }
 
 // A program that is not sandboxed names its application id before its first
@@ -252,6 +292,8 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
                                                                const QList<QVariant>& arguments,
                                                                const QString& token)
 {
+    if (m_abandoned)
+        return std::nullopt;
     QString sender = m_bus.baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     const QString requestPath =
@@ -268,15 +310,23 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
     if (reply.type() != QDBusMessage::ReplyMessage) {
         m_bus.disconnect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
                          QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));
+        // Given up before the portal took the call: the request it makes
+        // of it once it does is withdrawn too.
+        if (m_abandoned)
+            m_bus.send(QDBusMessage::createMethodCall(kPortalService, requestPath,
+                                                      QStringLiteral("org.freedesktop.portal.Request"),
+                                                      QStringLiteral("Close")));
         return std::nullopt;
     }
-    if (!waiter.answered) {
+    if (!waiter.answered && !m_abandoned) {
         QTimer::singleShot(kAnswerTimeout, &waiter.loop, &QEventLoop::quit);
-        if (m_waiting)
-            m_waiting(true);
+        m_waitLoop = &waiter.loop;
+        if (m_waitNotice)
+            m_waitNotice(true);
         waiter.loop.exec();
-        if (m_waiting)
-            m_waiting(false);
+        if (m_waitNotice)
+            m_waitNotice(false);
+        m_waitLoop = nullptr;
     }
     m_bus.disconnect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
                      QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));
@@ -289,9 +339,14 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
             handle = reply.arguments().first().value<QDBusObjectPath>().path();
         if (handle.isEmpty())
             handle = requestPath;
-        m_bus.asyncCall(QDBusMessage::createMethodCall(
+        const QDBusMessage close = QDBusMessage::createMethodCall(
             kPortalService, handle, QStringLiteral("org.freedesktop.portal.Request"),
-            QStringLiteral("Close")));
+            QStringLiteral("Close"));
+        // A program that ends waits until the portal has the withdrawal.
+        if (m_abandoned)
+            m_bus.call(close, QDBus::Block, int(kCallTimeout.count()));
+        else
+            m_bus.asyncCall(close);
         return std::nullopt;
     }
     m_heard = true;
@@ -335,8 +390,10 @@ void PortalShortcuts::closeHeld()
 
 // Binds `set` in a new session and returns the part of it the desktop
 // really bound; when that is all of it, the session is the held one, and
-// otherwise it is closed.
-std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int, Held>& set)
+// otherwise it is closed.  `turnedOff`, where given, gets the ids the
+// desktop left out of a bind it answered as done.
+std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int, Held>& set,
+                                                             std::vector<int>* turnedOff)
 {
     if (set.empty())
         return {};
@@ -356,10 +413,23 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
     options.insert(QStringLiteral("handle_token"), token);
     const auto answer = call(QStringLiteral("BindShortcuts"),
                              {QVariant::fromValue(QDBusObjectPath(*session)),
-                              QVariant::fromValue(shortcuts), QString(), options},
+                              QVariant::fromValue(shortcuts), ParentWindow(), options},
                              token);
     m_session = *session;
     std::map<int, Held> bound;
+    if (answer && turnedOff) {
+        std::vector<std::string> triggers;
+        for (const auto& entry : set)
+            triggers.push_back(entry.second.trigger.toStdString());
+        std::vector<ListedShortcut> listed;
+        for (const PortalShortcut& s : ShortcutsOf(answer->results))
+            listed.push_back({s.id.toStdString(), {}});
+        const std::vector<bool> leftOut = LeftOutOfTheBind(triggers, answer->response, listed);
+        std::size_t i = 0;
+        for (const auto& entry : set)
+            if (leftOut[i++])
+                turnedOff->push_back(entry.first);
+    }
     if (answer)
         bound = boundTriggers(set, *answer);
     if (bound.size() != set.size())
@@ -368,10 +438,11 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
 }
 
 // Binds `set`; when the desktop refuses some of it, binds the rest again
-// alone.  Returns what is held.
+// alone.  Returns what is held; m_turnedOff gets what the user turned off.
 std::map<int, PortalShortcuts::Held> PortalShortcuts::bindAll(const std::map<int, Held>& set)
 {
-    std::map<int, Held> bound = bindSet(set);
+    m_turnedOff.clear();
+    std::map<int, Held> bound = bindSet(set, &m_turnedOff);
     if (bound.empty() || bound.size() == set.size())
         return bound;
     const std::map<int, Held> rest = std::move(bound);
@@ -500,7 +571,13 @@ void PortalShortcuts::freeUnusedKeys()
 std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyRequest>& requests)
 {
     std::vector<bool> answers(requests.size(), false);
-    if (!portalReady())
+    m_turnedOff.clear();
+    // The pass may be given up while the portal's first answers are awaited.
+    m_binding = true;
+    m_abandoned = false;
+    const bool ready = portalReady();
+    m_binding = false;
+    if (!ready || m_abandoned)
         return answers;
     std::map<int, Held> wanted = m_held;
     std::vector<std::size_t> added;
@@ -538,6 +615,7 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
 void PortalShortcuts::bindAfresh(const std::map<int, Held>& wanted)
 {
     m_binding = true;
+    m_abandoned = false;
     if (m_newPortal) {
         m_newPortal = false;
         registerAppId();
@@ -547,6 +625,15 @@ void PortalShortcuts::bindAfresh(const std::map<int, Held>& wanted)
     if (!m_held.empty() && m_held.size() == wanted.size())
         freeUnusedKeys();
     m_binding = false;
+}
+
+void PortalShortcuts::abandon()
+{
+    if (!m_binding)
+        return;
+    m_abandoned = true;
+    if (m_waitLoop)
+        m_waitLoop->quit();
 }
 
 void PortalShortcuts::remove(int id)
@@ -568,6 +655,7 @@ void PortalShortcuts::rebindRest()
     if (!m_session.isEmpty() || m_held.empty())
         return;
     m_binding = true;
+    m_abandoned = false;
     const std::size_t wanted = m_held.size();
     m_held = bindAll(m_held);
     if (!m_held.empty() && m_held.size() == wanted)

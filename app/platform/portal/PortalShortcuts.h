@@ -32,6 +32,7 @@
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QEventLoop>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -74,6 +75,17 @@ public:
     // afterwards, not even what an earlier call bound.  The program binds a
     // registration pass in one call with nothing held before.
     std::vector<bool> bind(const std::vector<Services::HotKeyRequest>& requests);
+    // The program ends while a bind waits for the desktop's answer (GNOME's
+    // approval dialog): the request is withdrawn and the bind returns at
+    // once, with nothing held.  Nothing when no bind waits.
+    void abandon();
+
+    // The ids of the last bind that the desktop left out of a bind it
+    // answered as done: the user turned them off (on GNOME in its approval
+    // dialog or its settings).  GNOME forgets them once the rest is bound
+    // again without them, and asks about them at the next bind.
+    const std::vector<int>& turnedOff() const { return m_turnedOff; }
+
     // Withdraws `id`: the session closes at once, and the rest of the set
     // is bound again on the next turn of the event loop.
     void remove(int id);
@@ -87,7 +99,7 @@ public:
 
     // Gets told when a call begins (true) and ends (false) waiting for the
     // desktop's answer to its request (the desktop may ask the user first).
-    void setWaiting(std::function<void(bool)> waiting) { m_waiting = std::move(waiting); }
+    void setWaiting(std::function<void(bool)> waiting) { m_waitNotice = std::move(waiting); }
 
     // How long a portal answer may take: the desktop may ask the user first.
     static constexpr std::chrono::milliseconds kAnswerTimeout{60000};
@@ -113,6 +125,7 @@ private:
     };
 
     void registerAppId();
+    bool await(const QDBusPendingCall& call);
     bool portalReady();
     QDBusMessage callPortal(const QDBusMessage& message);
     std::optional<Answer> call(const QString& method, const QList<QVariant>& arguments,
@@ -120,7 +133,7 @@ private:
     std::optional<QString> createSession();
     void closeSession(const QString& session);
     void closeHeld();
-    std::map<int, Held> bindSet(const std::map<int, Held>& set);
+    std::map<int, Held> bindSet(const std::map<int, Held>& set, std::vector<int>* turnedOff = nullptr);
     std::map<int, Held> bindAll(const std::map<int, Held>& set);
     void bindAfresh(const std::map<int, Held>& wanted);
     std::map<int, Held> boundTriggers(const std::map<int, Held>& set, const Answer& bindAnswer);
@@ -145,12 +158,15 @@ private:
     QString m_session; // object path of the bound session, empty when none
     QString m_checker; // the session that checked what the desktop bound
     std::map<int, Held> m_held;
+    std::vector<int> m_turnedOff;
     bool m_rebindPending = false;
     bool m_binding = false; // awaiting the portal's answers to a bind
+    bool m_abandoned = false; // the bind awaited is given up
+    QEventLoop* m_waitLoop = nullptr; // the loop awaiting a request's answer
     unsigned m_tokenCount = 0;
     // The portal restarted while the set was held.
     std::function<void(const std::vector<int>&, const std::string&)> m_lost;
-    std::function<void(bool)> m_waiting;
+    std::function<void(bool)> m_waitNotice;
     bool m_restartPending = false;
     bool m_newPortal = false;      // a new portal service: the app id is named again
     bool m_portalAnswered = false; // a portal call had a reply since this was cleared

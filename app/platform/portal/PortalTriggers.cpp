@@ -165,6 +165,20 @@ std::vector<bool> BoundAsAsked(const std::vector<std::string>& triggers, unsigne
     return bound;
 }
 
+std::vector<bool> LeftOutOfTheBind(const std::vector<std::string>& triggers, unsigned response,
+                                   const std::vector<ListedShortcut>& bindAnswer)
+{
+    std::vector<bool> leftOut(triggers.size(), false);
+    if ((response != 0 && response != 2) || bindAnswer.empty())
+        return leftOut;
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+        const std::string id = PortalShortcutId(triggers[i]);
+        leftOut[i] = std::none_of(bindAnswer.begin(), bindAnswer.end(),
+                                  [&](const ListedShortcut& s) { return s.id == id; });
+    }
+    return leftOut;
+}
+
 std::optional<int> KdeKeyCode(std::string_view trigger)
 {
     // Qt's codes (qnamespace.h).

@@ -53,6 +53,15 @@ std::vector<bool> BoundAsAsked(const std::vector<std::string>& triggers, unsigne
                                const std::vector<ListedShortcut>& bindAnswer,
                                const std::vector<ListedShortcut>& listed);
 
+// Which of the requested triggers the desktop left out of a bind it answered
+// as done (code 0 or 2, with shortcuts listed): the user turned them off.
+// GNOME's approval dialog leaves out a shortcut whose remove button the user
+// pressed, and GNOME binds none it keeps turned off (no trigger stored for
+// it, as GNOME's settings keep it), without asking.  A dismissed dialog, or
+// one where every shortcut was taken out, lists none: nothing is known then.
+std::vector<bool> LeftOutOfTheBind(const std::vector<std::string>& triggers, unsigned response,
+                                   const std::vector<ListedShortcut>& bindAnswer);
+
 // A combination as KDE's shortcut registry (kglobalaccel) takes it: the key
 // code Qt combines with its modifiers (Qt::CTRL | Qt::ALT | Qt::Key_K; a
 // modifier as the key is Qt's key of it: Qt::SHIFT | Qt::Key_Control, which

@@ -29,6 +29,10 @@ exec dbus-run-session -- bash -c '
   # GNOME 51 greets a session of root with a notification banner over the
   # top of the screen: a session here shows none.
   gsettings set org.gnome.desktop.notifications show-banners false
+  # The pointer that the tests move (relative motion, which the shell may
+  # speed up) can overshoot into the top left corner, which opens the
+  # overview, where a click picks a window: no hot corner here.
+  gsettings set org.gnome.desktop.interface enable-hot-corners false
   # Unsafe mode lets the session ask the shell about its own state (Eval).
   gnome-shell --unsafe-mode --headless --wayland --virtual-monitor 1280x1024 >/tmp/gnome-shell.log 2>&1 &
   for _ in $(seq 1 200); do
