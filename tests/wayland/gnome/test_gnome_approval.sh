@@ -3,6 +3,8 @@
 # session (48 or 51, run by tests/wayland/gnome/session.sh), answered with
 # real clicks and keys (Mutter's remote-desktop pointer and keyboard), the
 # program on XWayland, with no approval held before:
+# - while a dialog waits, the program's window "Plivona" says so, below the
+#   dialog, and it goes with the answer;
 # - the start-up pass's dialog, cancelled: nothing is bound, nothing shown;
 # - "Прописать кнопки" in the editor: the dialog comes up above the editor;
 #   a second click on it while the dialog waits opens no second request;
@@ -143,6 +145,14 @@ printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
 chmod +x target.sh
 write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
 
+# The program's window that tells the user it waits for the desktop's
+# approval ("Plivona", below the dialog), listed by the shell.
+waiting_shown() { windows | grep -qE '^-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ Plivona$'; }
+wait_waiting() {
+  for _ in $(seq 1 30); do waiting_shown && return 0; sleep 0.1; done
+  return 1
+}
+
 # The start-up pass asks; the dialog cancelled, the quiet pass binds nothing
 # and shows nothing.
 QT_QPA_PLATFORM=xcb start_program "$bin"
@@ -155,6 +165,7 @@ editor_minimised() {
 }
 for _ in $(seq 1 30); do editor_minimised && break; sleep 0.1; done
 editor_minimised || fail "the editor was not minimised at the splash's end: $(windows)"
+wait_waiting || fail "no window says that the program waits for the approval: $(windows)"
 windows | tail -n1 | grep -q " $dialog_title\$" || fail "the start-up pass's dialog is behind: $(windows)"
 [ "$(shell_eval 'global.display.focus_window.get_title()')" = "$dialog_title" ] ||
   fail "the start-up pass's dialog does not have the keyboard: $(windows)"
@@ -162,6 +173,7 @@ screenshot startup-dialog
 dialog_cancel || fail "Cancel did not close the dialog: $(windows)"
 for _ in $(seq 1 30); do editor >/dev/null && break; sleep 0.1; done
 sleep 1
+waiting_shown && fail "the waiting window stayed after the dialog was cancelled: $(windows)"
 no_box || fail "the quiet start-up pass showed a box"
 [ -f error.pvo ] && fail "the quiet start-up pass wrote error.pvo"
 fires && fail "Ctrl+Alt+K fired with the dialog cancelled"
@@ -171,7 +183,7 @@ show_editor
 binds=$(calls BindShortcuts)
 apply_button
 wait_dialog || fail "\"Прописать кнопки\" showed no dialog: $(windows)"
-sleep 0.5
+wait_waiting || fail "no window says that \"Прописать кнопки\" waits for the approval: $(windows)"
 screenshot dialog-over-editor
 windows | tail -n1 | grep -q " $dialog_title\$" || fail "the dialog came up behind the editor: $(windows)"
 # A second click while it waits asks nothing more.
