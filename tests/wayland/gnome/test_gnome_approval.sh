@@ -14,6 +14,7 @@
 #   settings keep it: the pass fails, the report marks that slot alone (and
 #   says where GNOME keeps the switch: the screenshots show it), nothing is
 #   bound;
+# - "Прописать кнопки" while the start-up pass's dialog waits asks nothing;
 # - "Выход" while the start-up pass's dialog waits: the request is
 #   withdrawn, the program ends without a failure box, and GNOME holds no
 #   key of it; GNOME leaves its dialog up (it does not close it for a
@@ -264,6 +265,15 @@ kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
 closes=$(calls Close)
 QT_QPA_PLATFORM=xcb start_program "$bin"
 wait_dialog || fail "the second start showed no dialog: $(windows)"
+show_editor
+# The start-up pass's dialog belongs to no window of the editor's, so the
+# editor in front takes clicks: "Прописать кнопки" while that pass waits
+# asks nothing more.
+binds=$(calls BindShortcuts)
+apply_button
+sleep 1
+[ "$(dialogs)" = 1 ] || fail "\"Прописать кнопки\" during the start-up pass opened another dialog: $(windows)"
+[ "$(calls BindShortcuts)" = "$binds" ] || fail "\"Прописать кнопки\" during the start-up pass asked again"
 show_editor
 exit_button
 wait_exit "$pid" 10 || fail "\"Выход\" did not end the program while the dialog waited: $(windows)"
