@@ -14,6 +14,10 @@
 #include "app/platform/x11/X11Windows.h"
 #endif
 
+#ifndef _WIN32
+#include <QGuiApplication>
+#endif
+
 #include <cstdlib>
 #include <string>
 
@@ -76,6 +80,12 @@ std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
             return std::string(count == 1 ? kGnomeTurnedOffText : kGnomeTurnedOffManyText);
         };
     }
+    // Where Qt draws on its Wayland plugin, GNOME puts its approval dialog
+    // in front by itself, and it may give a new window of the program the
+    // keyboard and put it over that dialog: the program shows no window of
+    // its own while the dialog waits there.
+    if (desktop == DesktopKind::Gnome && QGuiApplication::platformName() == QLatin1String("wayland"))
+        services->setHotkeyWaitsTold(false);
     services->setHotkeys(std::make_unique<PortalHotkeys>(
         std::string(kApplicationId), [session](int id) { session->deliverHotkey(id); },
         std::move(desktopHeld), std::move(turnedOffText)));

@@ -4,7 +4,7 @@
 # real clicks and keys (Mutter's remote-desktop pointer and keyboard), the
 # program on XWayland, with no approval held before:
 # - while a dialog waits, the program's window "Plivona" says so, below the
-#   dialog, and it goes with the answer;
+#   dialog, and it goes with the answer (on XWayland);
 # - the start-up pass's dialog, cancelled: nothing is bound, nothing shown;
 # - "Прописать кнопки" in the editor: the dialog comes up above the editor;
 #   a second click on it while the dialog waits opens no second request;
@@ -15,6 +15,8 @@
 #   says where GNOME keeps the switch: the screenshots show it), nothing is
 #   bound;
 # - "Прописать кнопки" while the start-up pass's dialog waits asks nothing;
+# - on Qt's Wayland plugin the dialog is in front with the keyboard, at start
+#   and after "Прописать кнопки", and no waiting window shows;
 # - "Выход" while the start-up pass's dialog waits: the request is
 #   withdrawn, the program ends without a failure box, and GNOME holds no
 #   key of it; GNOME leaves its dialog up (it does not close it for a
@@ -289,6 +291,33 @@ sleep 1
 [ "$(pgrep -f xdg-desktop-portal-gnome)" = "$portal" ] || fail "GNOME's portal ended after Add in the dialog the ended program left"
 holds_none || fail "GNOME holds keys after Add in the dialog the ended program left"
 [ -f error.pvo ] && fail "the abandoned pass wrote error.pvo"
+
+# On Qt's Wayland plugin GNOME puts the dialog in front by itself, at start
+# and after "Прописать кнопки" in the editor, and it keeps the keyboard: the
+# program shows no waiting window there (GNOME would give that window the
+# keyboard and put it over the dialog).  Qt draws the editor's frame itself
+# there: its buttons lie 1 px right and 39 px lower in the window.
+focus_title() { shell_eval 'global.display.focus_window.get_title()'; }
+in_front() {
+  windows | tail -n1 | grep -q " $dialog_title\$" && [ "$(focus_title)" = "$dialog_title" ]
+}
+write_config "1=Alt+Ctrl" "2=D" "11=$work/target.sh"
+QT_QPA_PLATFORM=wayland start_program "$bin"
+wait_dialog || fail "the start on the Wayland plugin showed no dialog: $(windows)"
+sleep 1
+waiting_shown && fail "a waiting window shows beside the dialog on the Wayland plugin: $(windows)"
+in_front || fail "the start-up pass's dialog is not in front on the Wayland plugin: $(windows); focus: $(focus_title)"
+dialog_cancel || fail "Cancel did not close the dialog on the Wayland plugin: $(windows)"
+show_editor
+click_in "$(editor)" 104 354
+wait_dialog || fail "\"Прописать кнопки\" on the Wayland plugin showed no dialog: $(windows)"
+sleep 1
+screenshot wayland-dialog-over-editor
+in_front || fail "the dialog is not in front after \"Прописать кнопки\" on the Wayland plugin: $(windows); focus: $(focus_title)"
+kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
+if [ "$(dialogs)" -ge 1 ]; then
+  dialog_add || fail "Add did not close the dialog left by the program on the Wayland plugin"
+fi
 
 # "Выход" while the portal does not answer at all (its service frozen, as a
 # portal slow at the start of a session may be): the start-up pass is given
