@@ -45,8 +45,20 @@ dialog_title="Add Keyboard Shortcuts"
 dialog() { windows | grep " $dialog_title\$"; }
 editor() { windows | grep " Plivona V1\.1 "; }
 dialogs() { windows | grep -c " $dialog_title\$"; }
+# Waits for the dialog on the screen: listed, and drawn (a loaded session
+# lists it at 0x0 for a while before its first frame).
 wait_dialog() {
-  for _ in $(seq 1 100); do [ "$(dialogs)" -ge 1 ] && return 0; sleep 0.1; done
+  for _ in $(seq 1 100); do dialog | awk '$3 > 0 && $4 > 0' | grep -q . && return 0; sleep 0.1; done
+  return 1
+}
+# The dialog is on top with the keyboard, within a few seconds of being
+# drawn (the shell hands the focus over a moment later).
+focus_title() { shell_eval 'global.display.focus_window.get_title()'; }
+in_front() {
+  for _ in $(seq 1 30); do
+    windows | tail -n1 | grep -q " $dialog_title\$" && [ "$(focus_title)" = "$dialog_title" ] && return 0
+    sleep 0.1
+  done
   return 1
 }
 wait_no_dialog() {
@@ -169,9 +181,7 @@ editor_minimised() {
 for _ in $(seq 1 30); do editor_minimised && break; sleep 0.1; done
 editor_minimised || fail "the editor was not minimised at the splash's end: $(windows)"
 wait_waiting || fail "no window says that the program waits for the approval: $(windows)"
-windows | tail -n1 | grep -q " $dialog_title\$" || fail "the start-up pass's dialog is behind: $(windows)"
-[ "$(shell_eval 'global.display.focus_window.get_title()')" = "$dialog_title" ] ||
-  fail "the start-up pass's dialog does not have the keyboard: $(windows)"
+in_front || fail "the start-up pass's dialog is not in front with the keyboard: $(windows); focus: $(focus_title)"
 screenshot startup-dialog
 dialog_cancel || fail "Cancel did not close the dialog: $(windows)"
 for _ in $(seq 1 30); do editor >/dev/null && break; sleep 0.1; done
@@ -297,10 +307,6 @@ holds_none || fail "GNOME holds keys after Add in the dialog the ended program l
 # program shows no waiting window there (GNOME would give that window the
 # keyboard and put it over the dialog).  Qt draws the editor's frame itself
 # there: its buttons lie 1 px right and 39 px lower in the window.
-focus_title() { shell_eval 'global.display.focus_window.get_title()'; }
-in_front() {
-  windows | tail -n1 | grep -q " $dialog_title\$" && [ "$(focus_title)" = "$dialog_title" ]
-}
 write_config "1=Alt+Ctrl" "2=D" "11=$work/target.sh"
 QT_QPA_PLATFORM=wayland start_program "$bin"
 wait_dialog || fail "the start on the Wayland plugin showed no dialog: $(windows)"
