@@ -83,7 +83,10 @@ approve_dialog() {
       sleep 0.1
       line=$(kwin_windows | grep '^Global Shortcuts Requested|' | head -n1)
     done
+    # A dialog just given the focus is let settle first: on a loaded
+    # session a Return at once was seen to leave it up for good.
     if [ "$active" = true ]; then
+      [ "$try" = 1 ] && sleep 1.5
       press $RETURN || return 2
     fi
     for _ in $(seq 1 30); do
