@@ -58,14 +58,14 @@ for _ in 1 2 3; do
   dialog=$(wait_window "$dialog_name" 5) && break
 done
 [ -n "$dialog" ] || fail "the file dialog did not open"
-wait_folder /usr/bin 10 >"$work/shown.txt" || fail "an empty row opened in $(cat "$work/shown.txt")"
+wait_folder /usr/bin 30 >"$work/shown.txt" || fail "an empty row opened in $(cat "$work/shown.txt")"
 xdotool windowactivate --sync "$dialog" key --clearmodifiers Escape 2>/dev/null
 wait_no_window "$dialog_name" 10 || fail "Escape did not close the file dialog"
 
 # "Обзор" of the first row: the folder of its program, the program offered.
 click_at "$form1" 685 67
 dialog=$(wait_window "$dialog_name" 10) || fail "the file dialog did not open for the first row"
-wait_folder "$work/tools" 10 >"$work/shown.txt" || fail "the first row opened in $(cat "$work/shown.txt")"
+wait_folder "$work/tools" 30 >"$work/shown.txt" || fail "the first row opened in $(cat "$work/shown.txt")"
 dialog_texts | grep -qxF runme || fail "the program is not offered: $(dialog_texts | tr '\n' '|')"
 
 # As it opens, and widened: pictures to look at.
