@@ -40,10 +40,13 @@ press 0x41 2 # Ctrl+A
 press 0x43 2 # Ctrl+C
 shown=$(wine "$probe" clipboard 2>/dev/null) || fail "nothing was copied from the path field"
 [ "$shown" = "$chosen" ] || fail "the path field shows [$shown], not [$chosen]"
+cp Config.pv "$work/config.before"
 click_at "$form1" 103 314 # "Прописать кнопки"
 box=$(wait_window '^  Plivona$' 10) || fail "no message box after applying"
 press 13 0
 wait_no_window '^  Plivona$' 10 || fail "the message box stayed"
+# The file is saved once the box is closed.
+wait_file_changed Config.pv "$work/config.before" 10 || fail "Config.pv was not saved"
 stored=$(sed -n 12p Config.pv | tr -d '\r' | iconv -f CP1251 -t UTF-8)
 [ "$stored" = "$chosen" ] || fail "Config.pv holds [$stored], not [$chosen]"
 echo "PASS"
