@@ -118,8 +118,7 @@ expect_error_report() {
   box=$(wait_window '^  Plivona$' 10) || fail "no error box after the right click"
   shot_window "$box" error-box
   xdotool windowactivate --sync "$box" key --clearmodifiers Return 2>/dev/null
-  for _ in $(seq 1 100); do [ -s "$work/second/error.pvo" ] && break; sleep 0.1; done
-  [ -s "$work/second/error.pvo" ] || fail "no error.pvo after the failed registration"
+  wait_file "$work/second/error.pvo" || fail "no error.pvo after the failed registration"
   # The file is Windows-1251: "От:" is \xCE\xF2: there.
   LC_ALL=C sed -e '1s/\xCE\xF2:.*\r$/\xCE\xF2:DATE\r/' -e '2s/^System: [0-9]*\r$/System: VERSION\r/' \
     "$work/second/error.pvo" >"$work/error.pvo.masked"
@@ -168,6 +167,19 @@ wait_file_changed() {
   local limit=${3:-10}
   for _ in $(seq 1 $((limit * 10))); do
     cmp -s "$1" "$2" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $2 seconds (10 unless given) for file $1 to be there.  The
+# program writes error.pvo, and saves Config.pv, once the box that answers a
+# pass has been closed; it replaces a file whole, so one that is there is
+# complete.
+wait_file() {
+  local limit=${2:-10}
+  for _ in $(seq 1 $((limit * 10))); do
+    [ -f "$1" ] && return 0
     sleep 0.1
   done
   return 1

@@ -252,7 +252,7 @@ apply_failing() {
   inode=$(stat -c %i Config.pv)
   # "Прописать кнопки" stands on the bottom panel at (22, 299), 163 x 33.
   click_and_close_box 100 315
-  [ -f error.pvo ] || fail "the failed pass wrote no error.pvo"
+  wait_file error.pvo || fail "the failed pass wrote no error.pvo"
   [ "$(stat -c %i Config.pv)" = "$inode" ] || fail "the failed pass wrote Config.pv"
   report=$(iconv -f CP1251 -t UTF-8 error.pvo | tr -d '\r')
 }

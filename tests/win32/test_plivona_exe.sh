@@ -17,11 +17,6 @@ cp "$probe" "$work/запуск проба.exe"
 target="Z:$(printf '%s' "$work" | tr / '\\')\\запуск проба.exe"
 write_config "1=Alt+Ctrl" "2=K" "11=$target" "36=Shift+Ctrl" "41=F7" "46=TRUE" "16=Alt" "20=F9" "28=C:\\"
 
-wait_file() {
-  for _ in $(seq 1 100); do [ -f "$1" ] && return 0; sleep 0.1; done
-  return 1
-}
-
 # The command line is answered without a window.
 [ "$(wine "$exe" --version 2>/dev/null | tr -d '\r')" = "Plivona 1.1" ] || fail "--version: $(wine "$exe" --version 2>&1)"
 help=$(wine "$exe" --help 2>/dev/null | tr -d '\r')

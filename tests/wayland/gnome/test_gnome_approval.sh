@@ -219,7 +219,7 @@ fires && fail "Ctrl+Alt+K fired after \"Отключить кнопки\""
 # $1, and it is closed with its "Закрыть".
 report="PLIVONA V1.1->ERROR->Message"
 check_report() {
-  [ -f error.pvo ] || fail "no error.pvo ($1)"
+  wait_file error.pvo || fail "no error.pvo ($1)"
   iconv -f CP1251 -t UTF-8 error.pvo >report.txt
   grep -q "|  Alt+Ctrl+K  |  Глюк !!!" report.txt || fail "error.pvo does not mark Ctrl+Alt+K ($1): $(cat report.txt)"
   [ "$(grep -c "Глюк !!!" report.txt)" = 1 ] || fail "error.pvo marks more than Ctrl+Alt+K ($1): $(cat report.txt)"
