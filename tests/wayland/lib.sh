@@ -61,12 +61,22 @@ JS
 # it has the focus (a click on its title gives it the focus where it has
 # not), Return approves.  Under load the dialog may take the focus late, or
 # let a Return pass before it is ready: while it stays up, this tries again,
-# five times at most.  Returns 0 once the dialog has gone, 1 when no such
-# dialog shows, 2 when it stayed up (told on stderr).  It never ends the
+# five times at most, the last three times with a click on its OK button
+# (at its bottom right, left of Cancel; disabled while a shortcut
+# conflicts, where only Return approves).  Returns 0 once the dialog has
+# gone, 1 when no such dialog shows, 2 when it stayed up (told on stderr,
+# with where the dialog's keyboard focus went).  It never ends the
 # shell: tests/wayland/approving.sh runs it in a loop beside a test, and a
 # loop that ended would leave every later dialog unanswered, each pass then
 # waiting its full minute.
 kde_asks=$(kwin_wayland --version 2>/dev/null | awk '{split($2, v, "."); print (v[1] > 6 || (v[1] == 6 && v[2] >= 7)) ? 1 : 0}')
+# The portal's dialogs, started on demand, log where their keyboard focus
+# goes (into the session's log), for a dialog that does not answer.
+if [ "$kde_asks" = 1 ]; then
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.UpdateActivationEnvironment dict:string:string:QT_LOGGING_RULES,qt.quick.focus=true \
+    >/dev/null 2>&1
+fi
 approve_dialog() {
   local line caption class active minimized geometry x y w h try i
   [ "$kde_asks" = 1 ] || return 1
@@ -83,9 +93,12 @@ approve_dialog() {
       sleep 0.1
       line=$(kwin_windows | grep '^Global Shortcuts Requested|' | head -n1)
     done
-    # A dialog just given the focus is let settle first: on a loaded
-    # session a Return at once was seen to leave it up for good.
-    if [ "$active" = true ]; then
+    if [ "$try" -ge 3 ]; then
+      IFS=, read -r x y w h <<<"$geometry"
+      fake_input click $((x + w - 150)) $((y + h - 37)) || return 2
+    elif [ "$active" = true ]; then
+      # A dialog just given the focus is let settle first: on a loaded
+      # session a Return at once was seen to leave it up for good.
       [ "$try" = 1 ] && sleep 1.5
       press $RETURN || return 2
     fi
@@ -95,7 +108,8 @@ approve_dialog() {
       sleep 0.1
     done
   done
-  echo "KDE's dialog \"Global Shortcuts Requested\" did not close on Return: $line" >&2
+  echo "KDE's dialog \"Global Shortcuts Requested\" did not close on Return nor on OK: $line" >&2
+  grep -A2 'qt.quick.focus: .*GlobalShortcutsDialog' /tmp/session.log | tail -n 12 >&2
   return 2
 }
 
