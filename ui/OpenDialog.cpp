@@ -10,11 +10,12 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QProcessEnvironment>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
@@ -28,29 +29,13 @@ QLocale Russian()
 }
 
 // Between the dialog's file model and its views: sizes and dates in Russian
-// (the model writes them in the system's locale, "1 bytes"), and, while the
-// entry for programs without an extension is chosen, only the folders and
-// the files the user may run.  The rows keep the model's own order.
-class FileColumns : public QSortFilterProxyModel {
+// (the model writes them in the system's locale, "1 bytes").  The rows are
+// the model's own, one for one: a filtering model between the two loses
+// track of its rows when a screen reader follows the lists while the folder
+// is being read, and the program crashed.
+class FileColumns : public QIdentityProxyModel {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    void setRunnableOnly(bool on)
-    {
-        if (on == m_runnableOnly)
-            return;
-        m_runnableOnly = on;
-        invalidateFilter();
-    }
-
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
-    {
-        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
-        if (!m_runnableOnly || !files)
-            return true;
-        const QModelIndex source = files->index(row, 0, parent);
-        return files->isDir(source) || (files->permissions(source) & QFileDevice::ExeUser);
-    }
+    using QIdentityProxyModel::QIdentityProxyModel;
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -61,13 +46,74 @@ public:
                 return files->isDir(source) ? QString() : FileSizeText(files->size(source));
             return Russian().toString(files->lastModified(source), QLocale::ShortFormat);
         }
-        return QSortFilterProxyModel::data(index, role);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// While the entry for programs without an extension is chosen, the lists
+// show only the folders and the files the user may run: the others are
+// hidden in both views, as the folder's rows come in.
+class RunnableRows : public QObject {
+public:
+    RunnableRows(QFileDialog* dialog, QAbstractItemModel* rows) : QObject(dialog), m_rows(rows)
+    {
+        m_list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        m_tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        connect(rows, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex& parent, int first, int last) { apply(parent, first, last); });
+        const auto all = [this] { applyAll(); };
+        connect(rows, &QAbstractItemModel::layoutChanged, this, all);
+        connect(rows, &QAbstractItemModel::modelReset, this, all);
+        connect(rows, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) {
+                    apply(from.parent(), from.row(), to.row());
+                });
+        connect(dialog, &QFileDialog::directoryEntered, this, all);
     }
 
-    void sort(int column, Qt::SortOrder order) override { sourceModel()->sort(column, order); }
+    void setOn(bool on)
+    {
+        if (on == m_on)
+            return;
+        m_on = on;
+        applyAll();
+    }
 
 private:
-    bool m_runnableOnly = false;
+    bool hidden(const QModelIndex& index) const
+    {
+        auto* proxy = qobject_cast<QAbstractProxyModel*>(m_rows);
+        auto* files = proxy ? qobject_cast<QFileSystemModel*>(proxy->sourceModel()) : nullptr;
+        if (!m_on || !files)
+            return false;
+        const QModelIndex source = proxy->mapToSource(index);
+        return !files->isDir(source) && !(files->permissions(source) & QFileDevice::ExeUser);
+    }
+
+    void apply(const QModelIndex& parent, int first, int last)
+    {
+        for (int row = first; row <= last; ++row) {
+            const bool hide = hidden(m_rows->index(row, 0, parent));
+            if (m_tree && m_tree->isRowHidden(row, parent) != hide)
+                m_tree->setRowHidden(row, parent, hide);
+            if (m_list && m_list->rootIndex() == parent && m_list->isRowHidden(row) != hide)
+                m_list->setRowHidden(row, hide);
+        }
+    }
+
+    void applyAll()
+    {
+        for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_tree), static_cast<QAbstractItemView*>(m_list)})
+            if (view) {
+                const QModelIndex root = view->rootIndex();
+                apply(root, 0, m_rows->rowCount(root) - 1);
+            }
+    }
+
+    QAbstractItemModel* m_rows;
+    QListView* m_list = nullptr;
+    QTreeView* m_tree = nullptr;
+    bool m_on = false;
 };
 
 // The name suggestions under the file name are a popup of their own: one
@@ -244,12 +290,13 @@ QFileDialog* CreateOpenDialog(QWidget* parent)
     const QString runnableName = QStringLiteral("Исполняемые файлы");
     const QString runnable = runnableName + QStringLiteral(" (*)");
     dialog->setNameFilters(filters + QStringList{runnable});
-    const auto follow = [dialog, columns, runnable, runnableName] {
+    auto* runnableRows = new RunnableRows(dialog, columns);
+    const auto follow = [dialog, runnableRows, runnable, runnableName] {
         // The dialog names its entry without the pattern when it hides them.
         const QString chosen = dialog->selectedNameFilter();
-        columns->setRunnableOnly(chosen == runnable || chosen == runnableName);
+        runnableRows->setOn(chosen == runnable || chosen == runnableName);
     };
-    QObject::connect(dialog, &QFileDialog::filterSelected, columns, follow);
+    QObject::connect(dialog, &QFileDialog::filterSelected, runnableRows, follow);
     dialog->selectNameFilter(runnable);
     follow();
 #endif

@@ -9,6 +9,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 fail() {
   echo "FAIL: $*" >&2
+  # What the program itself said (a crash shows here).
+  if [ -n "${work:-}" ] && [ -s "$work/out.log" ]; then
+    echo "-- the program's output (last lines):" >&2
+    tail -n 30 "$work/out.log" >&2
+  fi
   exit 1
 }
 

@@ -93,6 +93,8 @@ QMap<QString, QStringList> DialogRows(QFileDialog* dialog)
     QAbstractItemModel* model = view->model();
     const QModelIndex root = view->rootIndex();
     for (int row = 0; row < model->rowCount(root); ++row) {
+        if (view->isRowHidden(row, root))
+            continue;
         QStringList texts;
         for (int column = 0; column < 4; ++column)
             texts << model->index(row, column, root).data().toString();
