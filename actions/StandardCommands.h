@@ -1,5 +1,6 @@
 // The six fixed actions of the command hotkeys and the information hotkey.
-// None examines a result or reports a failure.
+// None examines a result or reports a failure here: where a desktop cannot
+// do a command, the seam's backend tells the user itself.
 #pragma once
 
 #include "app/platform/Services.h"

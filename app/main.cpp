@@ -72,7 +72,8 @@ int main(int argc, char* argv[])
 #endif
 
     // The backend for this system and session (on a Wayland session the
-    // hotkeys are refused, and the failure says why).
+    // hotkeys are the desktop portal's global shortcuts, refused with the
+    // reason told where the session offers none).
     plivona::SystemServices system;
     plivona::Services& services = system.services();
     try {

@@ -1,6 +1,6 @@
 // The splash window.  It is the program's main window (closing it ends the
-// program) and carries the only timer, which writes the clock into the main
-// window's title and hides the splash on its fourth tick.
+// program) and carries the clock's timer, which writes the clock into the
+// main window's title and hides the splash on its fourth tick.
 #pragma once
 
 #include "ui_Form2.h"

@@ -7,9 +7,12 @@
 // media-control strings exactly as the program sends them); each backend
 // translates them into its platform's means.
 //
-// Backends, beside this header: X11/Linux (x11/ and linux/), Win32 (win32/)
-// and the recording fake used by the tests (fake/).  SystemServices chooses
-// the program's backend for the system and session it runs in.
+// Backends, beside this header: Linux (linux/, what every Linux session
+// shares) with the parts of an X11 session (x11/) or of a Wayland one (the
+// desktop portal's global shortcuts in portal/, the commands of kde/, gnome/
+// and wayland/), Win32 (win32/) and the recording fake used by the tests
+// (fake/).  SystemServices chooses the program's backend for the system and
+// session it runs in.
 //
 // The interface is free of Qt so that the registration, the dispatcher and
 // the commands can be tested without a GUI.  All calls are made on the main
