@@ -128,7 +128,9 @@ check_dialog_on_top() {
 # A Return on the keyboard answers the dialog, which has the keyboard: a
 # dialog just given it is let settle first, and on a loaded session a Return
 # may come before it is ready, so up to three are pressed, each while the
-# dialog still has the keyboard.
+# dialog still has the keyboard.  A dialog that keeps the keyboard and
+# still lets every Return pass (seen on one core shared by two sessions,
+# with no window of the program's in front) is answered with its OK button.
 answer_with_return() {
   local line
   sleep 1.5
@@ -141,8 +143,9 @@ answer_with_return() {
       sleep 0.1
     done
   done
-  grep -A2 'qt.quick.focus: .*GlobalShortcutsDialog' /tmp/session.log | tail -n 12 >&2
-  fail "($platform, $order) three Returns did not answer KDE's dialog: $(kwin_windows stacking)"
+  check_dialog_on_top
+  echo "($platform, $order) KDE's dialog kept the keyboard through three Returns; its OK button answers it" >&2
+  approve_dialog || fail "($platform, $order) KDE's dialog could not be answered: $(kwin_windows stacking)"
 }
 
 if [ "$kde_asks" != 1 ]; then
@@ -203,6 +206,8 @@ for run in wayland:K:$KEY_K:first xcb:J:$KEY_J:first wayland:L:$KEY_L:late xcb:D
       sleep 0.1
     done
     check_dialog_on_top
+    # The editor comes to the taskbar once the splash has gone.
+    for _ in $(seq 1 200); do wait_told && break; sleep 0.1; done
     wait_told || fail "($platform, $order) the editor's caption did not tell the wait: $(kwin_windows)"
   else
     # KDE's portal is held from the bind until the program has told its
