@@ -89,4 +89,9 @@ std::string TitleText(const std::string& dateTime)
     return "  Plivona V1.1" + std::string(133, ' ') + dateTime;
 }
 
+std::string WaitingTitleText()
+{
+    return "  Plivona V1.1 — ждёт, когда рабочий стол разрешит кнопки";
+}
+
 } // namespace plivona

@@ -23,4 +23,9 @@ std::string TimeFormatWithoutSeconds(std::string_view format);
 // "  Plivona V1.1", 133 blanks, then the date-time text.
 std::string TitleText(const std::string& dateTime);
 
+// The main window's title while a registration pass waits for the desktop's
+// approval: the program's name first, as a taskbar entry shows it, and what
+// it waits for, in place of the clock.
+std::string WaitingTitleText();
+
 } // namespace plivona

@@ -58,15 +58,7 @@ TForm1::TForm1(Services& services, QWidget* parent)
             Restore();
     });
     m_services.setTrayHandler([this](bool available) { TrayHostChanged(available); });
-    // While a pass waits for the desktop's approval, quiet or loud, a small
-    // window says so, whether the editor shows or not.
-    m_services.setHotkeyWaitHandler([this](bool waiting) {
-        if (!m_waitWindow && !waiting)
-            return;
-        if (!m_waitWindow)
-            m_waitWindow = std::make_unique<TForm4>();
-        m_waitWindow->Waiting(waiting);
-    });
+    m_services.setHotkeyWaitHandler([this](bool waiting) { HotkeyWait(waiting); });
 }
 
 TForm1::~TForm1()
@@ -90,7 +82,8 @@ void TForm1::createFrame()
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setFixedSize(771, 348);
-    setWindowTitle(QStringLiteral("Старт"));
+    m_clockTitle = QStringLiteral("Старт");
+    setWindowTitle(m_clockTitle);
     setWindowIcon(AppIcon());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

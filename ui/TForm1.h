@@ -80,9 +80,19 @@ public:
     // without a tray.
     void TrayHostChanged(bool available);
 
+    // A pass waits for the desktop's approval (true), or the answer came.
+    // Past a moment, quiet or loud, whether the editor shows or not, the
+    // editor's title and the tray icon's tooltip say so, and so does a
+    // small window where one may show then.
+    void HotkeyWait(bool waiting);
     // The window that says the program waits for the desktop's approval;
     // made on the first such wait, none before.
     TForm4* waitWindow() const { return m_waitWindow.get(); }
+    // The title clock's tick: the title shows `title` unless the wait is
+    // told there.
+    void setClockTitle(const QString& title);
+    // The tray icon's tooltip: what the program waits for, while it is told.
+    QString trayTip() const;
 
     // Whether the tab of `page` is drawn highlighted.
     bool tabHighlighted(QWidget* page) const;
@@ -160,6 +170,7 @@ private:
     QHash<QString, QWidget*> m_controls;
     QWidget* m_currentPage = nullptr;
     std::unique_ptr<TForm4> m_waitWindow;
+    QString m_clockTitle; // the title the clock gave last
 };
 
 } // namespace plivona

@@ -24,7 +24,7 @@ constexpr std::chrono::milliseconds kWindowManagerTurn{500};
 void TForm1::createTrayIcon()
 {
     TrayIcon1 = new QSystemTrayIcon(AppIcon(), this);
-    TrayIcon1->setToolTip(QStringLiteral("Plivona (Нажми ЛЕВУЮ ИЛИ ПРАВУЮ (есть разница)кнопку)"));
+    TrayIcon1->setToolTip(trayTip());
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TForm1::TrayActivated);
     // Without any tray host this shows nothing; a host that appears later
     // still gets the icon.

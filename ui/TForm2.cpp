@@ -42,7 +42,7 @@ void TForm2::Timer1Timer()
 {
     const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
     if (m_form1)
-        m_form1->setWindowTitle(
+        m_form1->setClockTitle(
             QString::fromStdString(TitleText(DateTimeToStr(now).toStdString())));
     if (splashTicks == 3) {
         hide(); // runs FormHide

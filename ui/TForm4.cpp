@@ -7,7 +7,7 @@
 
 namespace plivona {
 
-TForm4::TForm4(QWidget* parent) : QWidget(parent)
+TForm4::TForm4(bool windowShown, QWidget* parent) : QWidget(parent), m_windowShown(windowShown)
 {
     ui.setupUi(this);
     // A plain window with the program's caption and no caption buttons,
@@ -28,7 +28,7 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(kShowDelay);
-    connect(Timer1, &QTimer::timeout, this, &QWidget::show);
+    connect(Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
 }
 
 void TForm4::Waiting(bool waiting)
@@ -39,6 +39,18 @@ void TForm4::Waiting(bool waiting)
     }
     Timer1->stop();
     hide();
+    if (m_told) {
+        m_told = false;
+        emit Told(false);
+    }
+}
+
+void TForm4::Timer1Timer()
+{
+    m_told = true;
+    if (m_windowShown)
+        show();
+    emit Told(true);
 }
 
 } // namespace plivona

@@ -123,6 +123,12 @@ public:
     // start-up.
     using HotkeyWaitHandler = std::function<void(bool waiting)>;
     void setHotkeyWaitHandler(HotkeyWaitHandler handler) { m_hotkeyWaitHandler = std::move(handler); }
+    // Whether the program may show a window of its own while such a wait
+    // goes on.  Not where the compositor may put a window that shows then
+    // over the desktop's dialog and give it the keyboard (Qt's Wayland
+    // plugin on KDE Plasma 6.7 and GNOME): there the program tells the wait
+    // in windows it already has.
+    virtual bool hotkeyWaitWindowAllowed() const { return true; }
 
     // The program's handler for a hotkey notice (message number, wParam),
     // installed once at start-up.

@@ -80,12 +80,14 @@ std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
             return std::string(count == 1 ? kGnomeTurnedOffText : kGnomeTurnedOffManyText);
         };
     }
-    // Where Qt draws on its Wayland plugin, GNOME puts its approval dialog
-    // in front by itself, and it may give a new window of the program the
-    // keyboard and put it over that dialog: the program shows no window of
-    // its own while the dialog waits there.
-    if (desktop == DesktopKind::Gnome && QGuiApplication::platformName() == QLatin1String("wayland"))
-        services->setHotkeyWaitsTold(false);
+    // Where Qt draws on its Wayland plugin, the compositor may give a new
+    // window of the program the keyboard and put it over the desktop's
+    // approval dialog, whatever the window asks for (GNOME; KDE Plasma 6.7
+    // when the dialog was there first), and Wayland lets no window stay
+    // below another: the program shows no new window while the dialog
+    // waits there.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        services->setHotkeyWaitWindowAllowed(false);
     services->setHotkeys(std::make_unique<PortalHotkeys>(
         std::string(kApplicationId), [session](int id) { session->deliverHotkey(id); },
         std::move(desktopHeld), std::move(turnedOffText)));

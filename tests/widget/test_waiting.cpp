@@ -1,8 +1,11 @@
-// The waiting window: a registration pass that waits for the desktop's
-// approval longer than a moment shows it, quiet or loud, and it goes when the
-// answer comes; an answer that comes at once shows nothing.
+// The wait for the desktop's approval: a registration pass that waits longer
+// than a moment says so, quiet or loud, in the editor's title, the tray
+// icon's tooltip and the waiting window (no window where none may show
+// then: Qt's Wayland plugin), and all of it goes when the answer comes; an
+// answer that comes at once shows nothing.
 #include "Fixture.h"
 
+#include "app/Title.h"
 #include "ui/TForm4.h"
 
 #include <QApplication>
@@ -30,7 +33,11 @@ struct WaitCase {
     const char* name;
     bool loud;    // "Прописать кнопки" rather than the start-up pass
     bool lasting; // the desktop asks the user, who answers only later
+    bool windowAllowed; // a window may show while the desktop asks
 };
+
+const QString kWaitingTip = QStringLiteral("Plivona ждёт, когда рабочий стол разрешит кнопки.");
+const QString kUsualTip = QStringLiteral("Plivona (Нажми ЛЕВУЮ ИЛИ ПРАВУЮ (есть разница)кнопку)");
 
 class WaitingTest : public Form1Test, public testing::WithParamInterface<WaitCase> {
 protected:
@@ -44,17 +51,31 @@ protected:
 
 } // namespace
 
-TEST_P(WaitingTest, ShowsWhileTheDesktopAsksAndGoesWithTheAnswer)
+TEST_P(WaitingTest, ToldWhileTheDesktopAsksAndGoneWithTheAnswer)
 {
     const WaitCase c = GetParam();
+    services.waitWindowAllowed = c.windowAllowed;
     writeLines("Config.pv", GoodConfig());
     writeHelp();
+    const QString waitingTitle = QString::fromStdString(WaitingTitleText());
+    bool toldWhileWaiting = false;
     bool shownWhileWaiting = false;
+    QString tipWhileWaiting;
     bool editorShown = true;
+    const QString clockTitle = QString::fromStdString(TitleText("01.02.2025 10:00:00"));
     const auto wait = [&] {
         editorShown = form && form->isVisible();
         if (c.lasting) {
-            shownWhileWaiting = QTest::qWaitFor([&] { return waitWindowShown(); }, 5000);
+            toldWhileWaiting = QTest::qWaitFor([&] { return form->windowTitle() == waitingTitle; }, 5000);
+            // The window, where one may show, shows with the title.
+            shownWhileWaiting = waitWindowShown();
+            tipWhileWaiting = form->TrayIcon1->toolTip();
+            // The title clock ticks meanwhile; past the window's delay
+            // too, where none may show.
+            form->setClockTitle(clockTitle);
+            QTest::qWait(int(2 * TForm4::kShowDelay.count()));
+            shownWhileWaiting = shownWhileWaiting || waitWindowShown();
+            toldWhileWaiting = toldWhileWaiting && form->windowTitle() == waitingTitle;
         } else {
             QCoreApplication::processEvents(); // the answer comes at once
         }
@@ -78,11 +99,21 @@ TEST_P(WaitingTest, ShowsWhileTheDesktopAsksAndGoesWithTheAnswer)
         ASSERT_EQ(services.boxes.size(), 1u);
         EXPECT_EQ(services.boxes[0].text, " Кнопки успешно установленны! ");
     }
-    // Past the delay no waiting window shows either.
+    // Past the delay nothing tells a wait any more: the clock has the title
+    // again and the tooltip is the usual one.
     QTest::qWait(int(2 * TForm4::kShowDelay.count()));
     EXPECT_FALSE(waitWindowShown());
+    EXPECT_EQ(form->windowTitle(), c.lasting ? clockTitle : QStringLiteral("Старт"));
+    EXPECT_EQ(form->TrayIcon1->toolTip(), kUsualTip);
     if (!c.lasting) {
         EXPECT_EQ(counter.shown, 0) << "an answer that came at once showed the waiting window";
+        return;
+    }
+    EXPECT_TRUE(toldWhileWaiting) << "the editor's title did not tell the wait while the desktop asked";
+    EXPECT_EQ(tipWhileWaiting, kWaitingTip);
+    if (!c.windowAllowed) {
+        EXPECT_FALSE(shownWhileWaiting);
+        EXPECT_EQ(counter.shown, 0) << "a window showed where none may while the desktop asks";
         return;
     }
     ASSERT_TRUE(shownWhileWaiting) << "no waiting window while the desktop asked";
@@ -102,10 +133,13 @@ TEST_P(WaitingTest, ShowsWhileTheDesktopAsksAndGoesWithTheAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, WaitingTest,
-                         testing::Values(WaitCase{"QuietStartLasting", false, true},
-                                         WaitCase{"QuietStartAtOnce", false, false},
-                                         WaitCase{"LoudLasting", true, true},
-                                         WaitCase{"LoudAtOnce", true, false}),
+                         testing::Values(WaitCase{"QuietStartLasting", false, true, true},
+                                         WaitCase{"QuietStartAtOnce", false, false, true},
+                                         WaitCase{"LoudLasting", true, true, true},
+                                         WaitCase{"LoudAtOnce", true, false, true},
+                                         WaitCase{"QuietStartLastingNoWindow", false, true, false},
+                                         WaitCase{"QuietStartAtOnceNoWindow", false, false, false},
+                                         WaitCase{"LoudLastingNoWindow", true, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A wait within a wait (a second call of the same pass) keeps the window up

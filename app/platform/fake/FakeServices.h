@@ -50,6 +50,9 @@ public:
     std::uint32_t version = 0x0A000006;
     // Whether the desktop lets the user close any window (a Wayland session).
     bool closeFromOutside = false;
+    // Whether a window may show while a pass waits for the desktop (not on
+    // Qt's Wayland plugin).
+    bool waitWindowAllowed = true;
     // Whether the desktop is shown (after showDesktop, until leaveShowDesktop).
     bool showingDesktop = false;
     // Whether the application's taskbar entry is shown, as the program last
@@ -73,6 +76,7 @@ public:
     bool leaveShowDesktop() override;
     void prepareNormalShow(std::uintptr_t) override {}
     bool windowsCloseFromOutside() const override { return closeFromOutside; }
+    bool hotkeyWaitWindowAllowed() const override { return waitWindowAllowed; }
     std::uint32_t systemVersion() override { return version; }
     void showTaskbarEntry(bool shown) override { taskbarEntryShown = shown; }
 

@@ -32,10 +32,7 @@ void LinuxServices::setHotkeys(std::unique_ptr<SessionHotkeys> hotkeys)
     m_hotkeys->setLostHandler([this](const std::vector<int>& ids, const std::string& reason) {
         deliverHotkeysLost(ids, reason);
     });
-    m_hotkeys->setWaitHandler([this](bool waiting) {
-        if (m_waitsTold)
-            deliverHotkeyWait(waiting);
-    });
+    m_hotkeys->setWaitHandler([this](bool waiting) { deliverHotkeyWait(waiting); });
 }
 
 void LinuxServices::setCommands(std::unique_ptr<DesktopCommands> commands)

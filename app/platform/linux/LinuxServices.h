@@ -56,9 +56,10 @@ public:
     bool windowsCloseFromOutside() const override { return m_closeFromOutside; }
     // A Wayland session: the desktop lets the user close any window.
     void setWindowsCloseFromOutside(bool closable) { m_closeFromOutside = closable; }
-    // Whether the program is told that a pass waits for the desktop's
-    // answer (Services::setHotkeyWaitHandler); told by default.
-    void setHotkeyWaitsTold(bool told) { m_waitsTold = told; }
+    bool hotkeyWaitWindowAllowed() const override { return m_waitWindowAllowed; }
+    // Whether a window may show while a pass waits for the desktop's
+    // answer (Services::hotkeyWaitWindowAllowed); allowed by default.
+    void setHotkeyWaitWindowAllowed(bool allowed) { m_waitWindowAllowed = allowed; }
 
     std::uint32_t systemVersion() override;
 
@@ -73,7 +74,7 @@ protected:
 private:
     ProgramStarter* m_starter;
     bool m_closeFromOutside = false;
-    bool m_waitsTold = true;
+    bool m_waitWindowAllowed = true;
     // Declared after the starter: the parts go first.
     std::unique_ptr<SessionWindows> m_windows;
     std::unique_ptr<DesktopCommands> m_commands;

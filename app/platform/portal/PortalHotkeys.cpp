@@ -2,6 +2,7 @@
 
 #include "app/platform/linux/MenuEntry.h"
 #include "app/platform/linux/UserLock.h"
+#include "app/platform/portal/KdeRegistry.h"
 #include "app/platform/portal/PortalShortcuts.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,8 @@ std::string PortalHotkeys::refusal() const
 
 std::string PortalHotkeys::passReason() const
 {
+    if (m_portal && m_portal->keptWithoutKey())
+        return kKdeKeepsNoKeyText;
     if (!m_portal || !m_turnedOffText || m_portal->turnedOff().empty())
         return {};
     return m_turnedOffText(m_portal->turnedOff().size());

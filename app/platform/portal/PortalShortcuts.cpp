@@ -1,6 +1,7 @@
 #include "app/platform/portal/PortalShortcuts.h"
 
 #include "app/platform/HotkeyBackend.h"
+#include "app/platform/portal/KdeRegistry.h"
 #include "app/platform/portal/PortalTriggers.h"
 #include "bindings/KeyNames.h"
 
@@ -621,6 +622,14 @@ void PortalShortcuts::bindAfresh(const std::map<int, Held>& wanted)
         registerAppId();
     }
     closeHeld();
+    // A "no" KDE keeps for any of them is dropped first: KDE asks again.
+    m_keptWithoutKey = false;
+    if (m_registered) {
+        QStringList names;
+        for (const auto& entry : wanted)
+            names.append(Q(PortalShortcutId(entry.second.trigger.toStdString())));
+        m_keptWithoutKey = !DropKeylessShortcuts(m_bus, m_appId, names).isEmpty();
+    }
     m_held = bindAll(wanted);
     if (!m_held.empty() && m_held.size() == wanted.size())
         freeUnusedKeys();

@@ -13,7 +13,10 @@
 // lists nothing there), and KDE's shortcut registry, where it answers, must
 // give the key to that shortcut alone (KDE 6.7 lists a key KWin or another
 // program holds as granted).  The shortcuts the desktop refused are refused
-// one by one, and the rest is bound again alone.  Calls wait for the
+// one by one, and the rest is bound again alone.  Before a set is bound,
+// KDE's registry is rid of the shortcuts of it that it keeps with no key
+// (KDE 6.7 keeps a "no" of the user's so, for good: KdeRegistry.h), so that
+// KDE asks the user again.  Calls wait for the
 // portal's answer in a local event loop (the desktop may ask the user
 // first), so a registration pass stays one call.
 //
@@ -85,6 +88,9 @@ public:
     // dialog or its settings).  GNOME forgets them once the rest is bound
     // again without them, and asks about them at the next bind.
     const std::vector<int>& turnedOff() const { return m_turnedOff; }
+    // KDE's shortcut registry keeps a "no" of the user's for some of the
+    // last bind's shortcuts (with no key), and would not drop it.
+    bool keptWithoutKey() const { return m_keptWithoutKey; }
 
     // Withdraws `id`: the session closes at once, and the rest of the set
     // is bound again on the next turn of the event loop.
@@ -159,6 +165,7 @@ private:
     QString m_checker; // the session that checked what the desktop bound
     std::map<int, Held> m_held;
     std::vector<int> m_turnedOff;
+    bool m_keptWithoutKey = false;
     bool m_rebindPending = false;
     bool m_binding = false; // awaiting the portal's answers to a bind
     bool m_abandoned = false; // the bind awaited is given up
