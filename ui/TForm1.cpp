@@ -49,6 +49,7 @@ TForm1::TForm1(Services& services, QWidget* parent)
     createHelpTree();
     createTrayIcon();
     createPageHandlers();
+    watchQuit();
     // Minimised or restored from its taskbar entry, the program goes to the
     // tray or comes back as the tray icon's buttons take it there.
     m_services.setRequestHandler([this](Services::ApplicationRequest request) {
