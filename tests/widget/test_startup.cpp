@@ -324,8 +324,8 @@ TEST_F(Form1Test, WithoutATrayTheEditorClosesWhenTheProgramEnds)
 }
 
 // The editor's frame has no close button; only where the desktop lets the
-// user close any window (Wayland) it says it can be closed, so that XWayland
-// windows close alike.
+// user close and minimise any window (Wayland) it says it can be closed and
+// minimised, so that XWayland windows behave alike.
 TEST_F(Form1Test, FrameIsClosableOnlyWhereTheDesktopClosesAnyWindow)
 {
     writeLines("Config.pv", GoodConfig());
@@ -336,6 +336,9 @@ TEST_F(Form1Test, FrameIsClosableOnlyWhereTheDesktopClosesAnyWindow)
         start();
         EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowCloseButtonHint), closable);
         EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowTitleHint));
-        EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        // A frame that names what the window manager may do forbids the
+        // rest: one that can be closed must say it can be minimised too.
+        EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), closable);
+        EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     }
 }
