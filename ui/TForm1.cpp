@@ -49,6 +49,7 @@ TForm1::TForm1(Services& services, QWidget* parent)
     createHelpTree();
     createTrayIcon();
     createPageHandlers();
+    watchQuit();
     // Minimised or restored from its taskbar entry, the program goes to the
     // tray or comes back as the tray icon's buttons take it there.
     m_services.setRequestHandler([this](Services::ApplicationRequest request) {
@@ -73,13 +74,16 @@ void TForm1::createFrame()
     // A dialog frame without caption buttons, fixed in size: no resizable
     // border on Windows (MSWindowsFixedSizeDialogHint), and equal smallest
     // and largest sizes for an X window manager, which then offers neither
-    // resizing nor maximising.  Where the desktop lets the user close any
-    // window (Wayland), the frame says it can be closed, so that Alt+F4
-    // closes it on XWayland as on Wayland.
+    // resizing nor maximising.  Where the desktop lets the user close and
+    // minimise any window (Wayland), the frame says it can be closed, so
+    // that Alt+F4 closes it on XWayland as on Wayland, and then also that
+    // it can be minimised: a frame that names what the window manager may
+    // do forbids the rest, and Mutter would then minimise the editor
+    // neither for "Свернуть" nor from its title bar.
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::MSWindowsFixedSizeDialogHint;
     if (m_services.windowsCloseFromOutside())
-        flags |= Qt::WindowCloseButtonHint;
+        flags |= Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
     setFixedSize(771, 348);
     m_clockTitle = QStringLiteral("Старт");

@@ -151,6 +151,8 @@ private:
     void createControls();
     void createHelpTree();
     void createTrayIcon();
+    // From then on the editor knows when the program is told to end.
+    void watchQuit();
     void createPageHandlers();
     void createOpenDialog();
     void applyTopicLook(int topic);
@@ -163,6 +165,8 @@ private:
     Services& m_services;
     QWidget* m_mainWindow = nullptr;
     bool m_exitRequested = false;
+    // The application is closing its windows to end the program.
+    bool m_quitting = false;
     std::function<QDateTime()> m_now;
     mutable QDateTime m_reportMoment;
     std::function<std::optional<QString>()> m_browse;

@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <utility>
 
 namespace plivona {
 namespace {
@@ -19,7 +22,41 @@ namespace {
 // desktop" took off the screen.
 constexpr std::chrono::milliseconds kWindowManagerTurn{500};
 
+// Sees the application told to quit ("Выход", the end of the session),
+// before the application closes its windows for it: Qt gives the quit up
+// when a window refuses to close, as the editor does without a tray.
+class QuitWatch : public QObject {
+public:
+    QuitWatch(std::function<void()> quitting, QObject* parent)
+        : QObject(parent), m_quitting(std::move(quitting))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
+            m_quitting();
+        return false;
+    }
+
+private:
+    std::function<void()> m_quitting;
+};
+
 } // namespace
+
+void TForm1::watchQuit()
+{
+    new QuitWatch(
+        [this] {
+            m_quitting = true;
+            // A quit that another window refused leaves the editor as it was.
+            QTimer::singleShot(0, this, [this] { m_quitting = false; });
+        },
+        this);
+}
 
 void TForm1::createTrayIcon()
 {
@@ -151,6 +188,12 @@ void TForm1::FormClose()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // The program ends: the editor closes with it, tray or no tray, and
+    // the hotkeys go with the process.
+    if (m_quitting) {
+        event->accept();
+        return;
+    }
     // Closed from outside (Alt+F4): withdraw the hotkeys and hide; the
     // program goes on.
     guarded([this] { FormClose(); });

@@ -298,9 +298,34 @@ TEST_F(Form1Test, WithoutATrayCloseFromOutsideLeavesTheEditorOnTheTaskbar)
     EXPECT_FALSE(form->isMinimized());
 }
 
+// Without a notification area the editor refuses a close from outside, but
+// not the one that ends the program: the application's quit closes it with
+// nothing withdrawn (Qt gives a quit up when a window refuses).  A close
+// from outside afterwards is refused again.
+TEST_F(Form1Test, WithoutATrayTheEditorClosesWhenTheProgramEnds)
+{
+    writeLines("Config.pv", GoodConfig());
+    writeHelp();
+    trayAvailable = false;
+    start();
+    form->show();
+    services.calls.clear();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(services.callsStartingWith("unregister").empty());
+    EXPECT_FALSE(services.registered.empty());
+
+    QCoreApplication::processEvents();
+    form->show();
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isMinimized());
+}
+
 // The editor's frame has no close button; only where the desktop lets the
-// user close any window (Wayland) it says it can be closed, so that XWayland
-// windows close alike.
+// user close and minimise any window (Wayland) it says it can be closed and
+// minimised, so that XWayland windows behave alike.
 TEST_F(Form1Test, FrameIsClosableOnlyWhereTheDesktopClosesAnyWindow)
 {
     writeLines("Config.pv", GoodConfig());
@@ -311,6 +336,9 @@ TEST_F(Form1Test, FrameIsClosableOnlyWhereTheDesktopClosesAnyWindow)
         start();
         EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowCloseButtonHint), closable);
         EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowTitleHint));
-        EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        // A frame that names what the window manager may do forbids the
+        // rest: one that can be closed must say it can be minimised too.
+        EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), closable);
+        EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     }
 }
