@@ -5,6 +5,8 @@
 #else
 #include "app/platform/gnome/GnomeCommands.h"
 #include "app/platform/gnome/GnomeHeldKeys.h"
+#include "app/platform/gnome/GnomePassReasons.h"
+#include "app/platform/gnome/GnomeStaleSessions.h"
 #include "app/platform/kde/KdeCommands.h"
 #include "app/platform/linux/LinuxServices.h"
 #include "app/platform/portal/PortalHotkeys.h"
@@ -69,16 +71,17 @@ std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
     services->setWindows(std::make_unique<X11Windows>(X11Display::OfQt()));
     services->setWindowsCloseFromOutside(true);
     // GNOME's portal binds the combinations GNOME itself holds and never
-    // delivers them: they are refused.
-    // A shortcut the user turned off in GNOME is named, and where GNOME
-    // keeps that switch.
+    // delivers them: they are refused.  GNOME's outcomes of a pass (its
+    // dialog cancelled or unanswered, a shortcut turned off) are told in
+    // its words.  Its backend keeps the sessions of a portal service that
+    // restarted, with their keys: they are closed there before a bind.
     PortalHotkeys::DesktopHeld desktopHeld;
-    PortalHotkeys::TurnedOffText turnedOffText;
+    PortalHotkeys::PassReasonText passReasonText;
+    PortalHotkeys::StaleSweep staleSweep;
     if (desktop == DesktopKind::Gnome) {
         desktopHeld = GnomeHeldCombinations;
-        turnedOffText = [](std::size_t count) {
-            return std::string(count == 1 ? kGnomeTurnedOffText : kGnomeTurnedOffManyText);
-        };
+        passReasonText = GnomePassReason;
+        staleSweep = CloseGnomeStaleSessions;
     }
     // Where Qt draws on its Wayland plugin, the compositor may give a new
     // window of the program the keyboard and put it over the desktop's
@@ -90,7 +93,7 @@ std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
         services->setHotkeyWaitWindowAllowed(false);
     services->setHotkeys(std::make_unique<PortalHotkeys>(
         std::string(kApplicationId), [session](int id) { session->deliverHotkey(id); },
-        std::move(desktopHeld), std::move(turnedOffText)));
+        std::move(desktopHeld), std::move(passReasonText), std::move(staleSweep)));
     return services;
 }
 

@@ -105,23 +105,29 @@ std::vector<GnomeBinding> ParseGsettingsListing(std::string_view listing)
             continue;
         const std::string schema(line.substr(0, first));
         const std::string key(line.substr(first + 1, second - first - 1));
-        std::string_view value = line.substr(second + 1);
-        // A list of strings, or one string: every quoted text in it.
-        if (value.empty() || (value.front() != '[' && value.front() != '\''))
-            continue;
-        while (true) {
-            const std::size_t open = value.find('\'');
-            if (open == std::string_view::npos)
-                break;
-            const std::size_t close = value.find('\'', open + 1);
-            if (close == std::string_view::npos)
-                break;
-            if (const auto combination = ParseGnomeAccelerator(value.substr(open + 1, close - open - 1)))
+        for (const std::string& text : GsettingsStrings(line.substr(second + 1)))
+            if (const auto combination = ParseGnomeAccelerator(text))
                 bindings.push_back({schema, key, *combination});
-            value.remove_prefix(close + 1);
-        }
     }
     return bindings;
+}
+
+std::vector<std::string> GsettingsStrings(std::string_view value)
+{
+    std::vector<std::string> texts;
+    if (value.empty() || (value.front() != '[' && value.front() != '\''))
+        return texts;
+    while (true) {
+        const std::size_t open = value.find('\'');
+        if (open == std::string_view::npos)
+            break;
+        const std::size_t close = value.find('\'', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        texts.emplace_back(value.substr(open + 1, close - open - 1));
+        value.remove_prefix(close + 1);
+    }
+    return texts;
 }
 
 } // namespace plivona

@@ -39,4 +39,8 @@ struct GnomeBinding {
 // combination of the program can match, are left out.
 std::vector<GnomeBinding> ParseGsettingsListing(std::string_view listing);
 
+// The texts of a gsettings value that is a list of strings
+// (['/a/', '/b/']), an empty one (@as []) or one string ('/a/').
+std::vector<std::string> GsettingsStrings(std::string_view value);
+
 } // namespace plivona

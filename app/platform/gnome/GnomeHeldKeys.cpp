@@ -5,9 +5,41 @@
 #include <QProcess>
 #include <QStringList>
 
-namespace plivona {
+#include <optional>
+#include <string_view>
 
-std::vector<std::pair<unsigned, int>> GnomeHeldCombinations()
+namespace plivona {
+namespace {
+
+const QString kMediaKeys = QStringLiteral("org.gnome.settings-daemon.plugins.media-keys");
+// The schema of one of the user's own shortcuts, at a path the media keys'
+// custom-keybindings list names.
+const QString kCustomBinding = QStringLiteral("org.gnome.settings-daemon.plugins.media-keys.custom-keybinding");
+
+// What `gsettings ARGUMENTS` prints; nothing where it fails (a schema this
+// GNOME does not have) or does not answer.
+std::optional<QByteArray> Gsettings(const QStringList& arguments)
+{
+    QProcess gsettings;
+    gsettings.start(QStringLiteral("gsettings"), arguments);
+    if (!gsettings.waitForFinished(3000)) {
+        gsettings.kill();
+        gsettings.waitForFinished(1000);
+        return std::nullopt;
+    }
+    if (gsettings.exitStatus() != QProcess::NormalExit || gsettings.exitCode() != 0)
+        return std::nullopt;
+    return gsettings.readAllStandardOutput();
+}
+
+std::string_view View(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+} // namespace
+
+std::vector<DesktopHeldCombination> GnomeHeldCombinations()
 {
     static const char* const kSchemas[] = {
         "org.gnome.desktop.wm.keybindings",
@@ -16,22 +48,27 @@ std::vector<std::pair<unsigned, int>> GnomeHeldCombinations()
         "org.gnome.mutter.wayland.keybindings",
         "org.gnome.settings-daemon.plugins.media-keys",
     };
-    std::vector<std::pair<unsigned, int>> held;
+    std::vector<DesktopHeldCombination> held;
     for (const char* schema : kSchemas) {
-        QProcess gsettings;
-        gsettings.start(QStringLiteral("gsettings"),
-                        {QStringLiteral("list-recursively"), QString::fromLatin1(schema)});
-        if (!gsettings.waitForFinished(3000)) {
-            gsettings.kill();
-            gsettings.waitForFinished(1000);
+        const auto listing = Gsettings({QStringLiteral("list-recursively"), QString::fromLatin1(schema)});
+        if (!listing)
             continue;
-        }
-        if (gsettings.exitStatus() != QProcess::NormalExit || gsettings.exitCode() != 0)
-            continue; // a schema this GNOME does not have
-        const QByteArray listing = gsettings.readAllStandardOutput();
-        for (const GnomeBinding& binding :
-             ParseGsettingsListing(std::string_view(listing.constData(), static_cast<std::size_t>(listing.size()))))
-            held.emplace_back(binding.combination.modifiers, binding.combination.vk);
+        for (const GnomeBinding& binding : ParseGsettingsListing(View(*listing)))
+            held.push_back({binding.combination.modifiers, binding.combination.vk, false});
+    }
+    // The user's own shortcuts: the binding of each path listed.
+    const auto paths = Gsettings({QStringLiteral("get"), kMediaKeys, QStringLiteral("custom-keybindings")});
+    if (!paths)
+        return held;
+    for (const std::string& path : GsettingsStrings(View(paths->trimmed()))) {
+        const auto binding = Gsettings({QStringLiteral("get"),
+                                        kCustomBinding + QLatin1Char(':') + QString::fromStdString(path),
+                                        QStringLiteral("binding")});
+        if (!binding)
+            continue;
+        for (const std::string& accelerator : GsettingsStrings(View(binding->trimmed())))
+            if (const auto combination = ParseGnomeAccelerator(accelerator))
+                held.push_back({combination->modifiers, combination->vk, true});
     }
     return held;
 }

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cstdio>
+
 #include <strings.h>
 
 namespace plivona {
@@ -114,6 +116,10 @@ void LinuxServices::shellOpen(const std::string& target, const std::string& /*ve
 void LinuxServices::showMessageBox(const std::string& text, const std::string& caption,
                                    BoxIcon icon, BoxOwner owner)
 {
+    // An error box goes to the program's error output too (the session's
+    // journal), where it outlives the box.
+    if (icon == BoxIcon::Error)
+        std::fprintf(stderr, "Plivona: %s\n", text.c_str());
     ShowQtMessageBox(text, caption, icon, owner);
 }
 

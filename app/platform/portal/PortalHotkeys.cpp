@@ -4,18 +4,21 @@
 #include "app/platform/linux/UserLock.h"
 #include "app/platform/portal/KdeRegistry.h"
 #include "app/platform/portal/PortalShortcuts.h"
+#include "bindings/KeyNames.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace plivona {
 
 PortalHotkeys::PortalHotkeys(const std::string& appId, std::function<void(int)> pressed,
-                             DesktopHeld desktopHeld, TurnedOffText turnedOffText)
+                             DesktopHeld desktopHeld, PassReasonText passReasonText,
+                             StaleSweep staleSweep)
     : m_lock(UserLock::take(appId)), m_desktopHeld(std::move(desktopHeld)),
-      m_turnedOffText(std::move(turnedOffText))
+      m_passReasonText(std::move(passReasonText))
 {
     if (!m_lock) {
         m_refusal = kSecondCopyRefusalText;
@@ -31,6 +34,8 @@ PortalHotkeys::PortalHotkeys(const std::string& appId, std::function<void(int)> 
     // which it may do late at the start of a session (refusal()).
     m_portal = std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus(),
                                                  QString::fromStdString(appId), std::move(pressed));
+    if (staleSweep)
+        m_portal->setStaleSweep(std::move(staleSweep));
 }
 
 std::string PortalHotkeys::refusal() const
@@ -44,9 +49,16 @@ std::string PortalHotkeys::passReason() const
 {
     if (m_portal && m_portal->keptWithoutKey())
         return kKdeKeepsNoKeyText;
-    if (!m_portal || !m_turnedOffText || m_portal->turnedOff().empty())
+    if (!m_portal || !m_passReasonText)
         return {};
-    return m_turnedOffText(m_portal->turnedOff().size());
+    PortalPassOutcome outcome;
+    outcome.heldByDesktop = m_heldByDesktop;
+    outcome.heldByUser = m_heldByUser;
+    if (m_heldByDesktop + m_heldByUser == 0) {
+        outcome.answer = m_portal->lastAnswer();
+        outcome.turnedOff = m_portal->turnedOff().size();
+    }
+    return m_passReasonText(outcome);
 }
 
 // The portal's sessions close before the lock is let go.
@@ -65,27 +77,37 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
 {
     if (!m_portal)
         return std::vector<bool>(requests.size(), false);
+    m_heldByDesktop = m_heldByUser = 0;
     if (!m_desktopHeld)
         return m_portal->bind(requests);
-    // The combinations the desktop holds are refused here; the portal binds
-    // the others.
-    const std::vector<std::pair<unsigned, int>> held = m_desktopHeld();
+    // A pass with a combination the desktop holds fails whatever the
+    // desktop says to the rest: those are refused here, and the desktop is
+    // not asked at all (GNOME would ask the user to approve the rest
+    // first).  The rest is answered as the portal's rules would (a code
+    // outside the key table and a combination or id asked twice are
+    // refused, the others not), so that the report marks only what is
+    // wrong; the failed pass withdraws it all, and nothing was bound.
+    const std::vector<DesktopHeldCombination> held = m_desktopHeld();
     std::vector<bool> answers(requests.size(), false);
-    std::vector<Services::HotKeyRequest> asked;
-    std::vector<std::size_t> places;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const auto& request = requests[i];
-        if (std::find(held.begin(), held.end(), std::pair(request.modifiers, request.vk)) != held.end())
+        const bool none = IsNoCombination(request.modifiers, request.vk);
+        const bool valid = none || (IsKeyCode(request.vk) && request.modifiers <= 7);
+        const bool twice = std::any_of(requests.begin(), requests.begin() + std::ptrdiff_t(i), [&](const auto& r) {
+            return r.id == request.id || (!none && r.modifiers == request.modifiers && r.vk == request.vk);
+        });
+        answers[i] = valid && !twice;
+        const auto found = std::find_if(held.begin(), held.end(), [&](const DesktopHeldCombination& h) {
+            return h.modifiers == request.modifiers && h.vk == request.vk;
+        });
+        if (found == held.end())
             continue;
-        asked.push_back(request);
-        places.push_back(i);
+        answers[i] = false;
+        ++(found->usersOwn ? m_heldByUser : m_heldByDesktop);
     }
-    if (asked.empty())
+    if (m_heldByDesktop + m_heldByUser > 0)
         return answers;
-    const std::vector<bool> bound = m_portal->bind(asked);
-    for (std::size_t i = 0; i < places.size() && i < bound.size(); ++i)
-        answers[places[i]] = bound[i];
-    return answers;
+    return m_portal->bind(requests);
 }
 
 void PortalHotkeys::abandonPass()
@@ -96,8 +118,21 @@ void PortalHotkeys::abandonPass()
 
 void PortalHotkeys::setLostHandler(LostHandler handler)
 {
-    if (m_portal)
-        m_portal->setLost(std::move(handler));
+    if (!m_portal)
+        return;
+    // A set lost after the portal restarted: the desktop's words where it
+    // has some for why (its backend keeps the old sessions).
+    m_portal->setLost([this, handler = std::move(handler)](const std::vector<int>& ids,
+                                                           const std::string& reason) {
+        std::string why;
+        if (m_passReasonText && m_portal->lastAnswer() == PortalAnswer::StaleSessions) {
+            PortalPassOutcome outcome;
+            outcome.answer = PortalAnswer::StaleSessions;
+            why = m_passReasonText(outcome);
+        }
+        if (handler)
+            handler(ids, why.empty() ? reason : why);
+    });
 }
 
 void PortalHotkeys::setWaitHandler(WaitHandler handler)

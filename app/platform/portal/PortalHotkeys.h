@@ -16,6 +16,10 @@
 #pragma once
 
 #include "app/platform/linux/SessionHotkeys.h"
+#include "app/platform/portal/PortalPass.h"
+
+#include <QDBusConnection>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -32,18 +36,25 @@ inline constexpr char kSecondCopyRefusalText[] = "Кнопки держит уж
 
 class PortalHotkeys : public SessionHotkeys {
 public:
-    // The combinations (modifier mask, virtual-key code) the desktop itself
-    // holds now, where the portal answers them as bound and never delivers
-    // them (GNOME): a pass refuses them without asking the portal.
-    using DesktopHeld = std::function<std::vector<std::pair<unsigned, int>>()>;
+    // The combinations the desktop itself holds now, where the portal
+    // answers them as bound and never delivers them (GNOME): a pass with
+    // any of them refuses them without asking the portal, and asks it
+    // nothing, since the pass fails anyway.
+    using DesktopHeld = std::function<std::vector<DesktopHeldCombination>()>;
 
-    // The reason line of a pass where the desktop left out `count`
-    // shortcuts the user turned off (passReason); none where empty.
-    using TurnedOffText = std::function<std::string(std::size_t count)>;
+    // The reason line of a pass that did not bind everything, in the
+    // desktop's words (passReason); none where empty.
+    using PassReasonText = std::function<std::string(const PortalPassOutcome& outcome)>;
+
+    // Closes at the desktop's backend the portal sessions that a restarted
+    // portal service left there, the program's own (`own`) among them;
+    // false where some stay (PortalShortcuts::setStaleSweep).
+    using StaleSweep = std::function<bool(QDBusConnection& bus, const std::vector<QString>& own)>;
 
     // `pressed` gets the id of every shortcut the desktop reports pressed.
     PortalHotkeys(const std::string& appId, std::function<void(int)> pressed,
-                  DesktopHeld desktopHeld = {}, TurnedOffText turnedOffText = {});
+                  DesktopHeld desktopHeld = {}, PassReasonText passReasonText = {},
+                  StaleSweep staleSweep = {});
     ~PortalHotkeys() override;
 
     PortalHotkeys(const PortalHotkeys&) = delete;
@@ -62,8 +73,11 @@ private:
     std::unique_ptr<UserLock> m_lock;
     std::unique_ptr<PortalShortcuts> m_portal;
     DesktopHeld m_desktopHeld;
-    TurnedOffText m_turnedOffText;
+    PassReasonText m_passReasonText;
     std::string m_refusal;
+    // The last pass's combinations refused before the portal was asked.
+    std::size_t m_heldByDesktop = 0;
+    std::size_t m_heldByUser = 0;
 };
 
 } // namespace plivona

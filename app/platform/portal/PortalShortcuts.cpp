@@ -332,6 +332,8 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
     m_bus.disconnect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
                      QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));
     if (!waiter.answered) {
+        if (!m_abandoned)
+            m_timedOut = true;
         // The request is withdrawn: the program no longer waits for its
         // answer.  (GNOME 48 and 51 keep their approval dialog up all the
         // same.)
@@ -418,6 +420,18 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
                              token);
     m_session = *session;
     std::map<int, Held> bound;
+    // The pass's own bind (not the rebind of its rest) tells how the
+    // desktop answered: a cancelled approval comes back as a failure with
+    // no shortcuts (GNOME answers 2, the portal's code for the user's
+    // cancel is 1).
+    if (turnedOff) {
+        if (answer)
+            m_lastAnswer = answer->response != 0 && !answer->results.contains(QStringLiteral("shortcuts"))
+                               ? PortalAnswer::Cancelled
+                               : PortalAnswer::Given;
+        else if (m_timedOut)
+            m_lastAnswer = PortalAnswer::TimedOut;
+    }
     if (answer && turnedOff) {
         std::vector<std::string> triggers;
         for (const auto& entry : set)
@@ -443,7 +457,11 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
 std::map<int, PortalShortcuts::Held> PortalShortcuts::bindAll(const std::map<int, Held>& set)
 {
     m_turnedOff.clear();
+    m_timedOut = false;
     std::map<int, Held> bound = bindSet(set, &m_turnedOff);
+    // A session that could not even be made in time.
+    if (m_lastAnswer == PortalAnswer::None && m_timedOut)
+        m_lastAnswer = PortalAnswer::TimedOut;
     if (bound.empty() || bound.size() == set.size())
         return bound;
     const std::map<int, Held> rest = std::move(bound);
@@ -573,6 +591,7 @@ std::vector<bool> PortalShortcuts::bind(const std::vector<Services::HotKeyReques
 {
     std::vector<bool> answers(requests.size(), false);
     m_turnedOff.clear();
+    m_lastAnswer = PortalAnswer::None;
     // The pass may be given up while the portal's first answers are awaited.
     m_binding = true;
     m_abandoned = false;
@@ -617,6 +636,15 @@ void PortalShortcuts::bindAfresh(const std::map<int, Held>& wanted)
 {
     m_binding = true;
     m_abandoned = false;
+    m_lastAnswer = PortalAnswer::None;
+    if (m_staleSweep && !m_staleSweep(m_bus, m_staleSessions)) {
+        closeHeld();
+        m_held.clear();
+        m_lastAnswer = PortalAnswer::StaleSessions;
+        m_binding = false;
+        return;
+    }
+    m_staleSessions.clear();
     if (m_newPortal) {
         m_newPortal = false;
         registerAppId();
@@ -679,8 +707,14 @@ void PortalShortcuts::onOwnerChanged(const QString& name, const QString& oldOwne
 {
     if (oldOwner.isEmpty())
         return;
-    if (name == kPortalService)
+    if (name == kPortalService) {
         m_newPortal = true;
+        // The ended service closed none of the program's sessions at the
+        // desktop's backend (GNOME's keeps them).
+        for (const QString* session : {&m_session, &m_checker})
+            if (!session->isEmpty())
+                m_staleSessions.push_back(*session);
+    }
     if (m_held.empty() || m_restartPending)
         return;
     m_restartPending = true;
@@ -703,8 +737,10 @@ void PortalShortcuts::rebindAfterRestart()
         m_restartPending = false;
         return;
     }
-    // No portal answers yet: it may be starting still.
-    if (!m_portalAnswered && std::chrono::steady_clock::now() < m_restartDeadline) {
+    // No portal answers yet: it may be starting still.  (The desktop's
+    // backend that keeps the old sessions does not change its mind.)
+    if (!m_portalAnswered && m_lastAnswer != PortalAnswer::StaleSessions &&
+        std::chrono::steady_clock::now() < m_restartDeadline) {
         m_held = wanted;
         QTimer::singleShot(1000, this, [this] { rebindAfterRestart(); });
         return;

@@ -31,6 +31,7 @@
 #pragma once
 
 #include "app/platform/Services.h"
+#include "app/platform/portal/PortalPass.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -91,6 +92,18 @@ public:
     // KDE's shortcut registry keeps a "no" of the user's for some of the
     // last bind's shortcuts (with no key), and would not drop it.
     bool keptWithoutKey() const { return m_keptWithoutKey; }
+
+    // How the desktop answered the last bind (or the rebind after a restart
+    // of the portal): given, cancelled, no answer in time, ...
+    PortalAnswer lastAnswer() const { return m_lastAnswer; }
+
+    // Where the desktop's backend keeps the sessions of a portal service
+    // that ended (GNOME's does, with their keys): each bind first has
+    // `sweep` close them there, the program's own sessions of the ended
+    // service among them.  Where it cannot, nothing is bound (the keys of
+    // the old sessions would stay dead), and lastAnswer() says why.
+    using StaleSweep = std::function<bool(QDBusConnection& bus, const std::vector<QString>& own)>;
+    void setStaleSweep(StaleSweep sweep) { m_staleSweep = std::move(sweep); }
 
     // Withdraws `id`: the session closes at once, and the rest of the set
     // is bound again on the next turn of the event loop.
@@ -166,6 +179,10 @@ private:
     std::map<int, Held> m_held;
     std::vector<int> m_turnedOff;
     bool m_keptWithoutKey = false;
+    PortalAnswer m_lastAnswer = PortalAnswer::None;
+    bool m_timedOut = false; // a request of this bind had no answer in time
+    StaleSweep m_staleSweep;
+    std::vector<QString> m_staleSessions; // the program's, of an ended portal service
     bool m_rebindPending = false;
     bool m_binding = false; // awaiting the portal's answers to a bind
     bool m_abandoned = false; // the bind awaited is given up

@@ -3,8 +3,9 @@
 # org.gnome.desktop.wm.keybindings) on a GNOME 48 Wayland session (run by
 # tests/wayland/gnome/session.sh), with real key presses (Mutter's
 # remote-desktop keyboard): GNOME's portal would answer it as bound and never
-# deliver it, so the program refuses it without asking the portal, and the
-# pass fails as a whole: Ctrl+Alt+K of the same pass starts nothing either.
+# deliver it, so the program refuses it, and the pass fails as a whole
+# without asking the portal anything (GNOME would ask the user to approve
+# the rest first): Ctrl+Alt+K of the same pass starts nothing either.
 # A combination GNOME does not hold binds as usual.  The session holds
 # GNOME's approval of the shortcuts already.
 set -u
@@ -45,11 +46,8 @@ approve
 # Launch 1: Alt+F4; launch 2: Ctrl+Alt+K.
 write_config "1=Alt" "2=F4" "11=$work/target.sh" "3=Alt+Ctrl" "4=K" "12=$work/target.sh"
 QT_QPA_PLATFORM=wayland start_program "$bin"
-# The pass asks the portal for the rest (Ctrl+Alt+K) before it fails.
-for _ in $(seq 1 100); do [ "$(binds)" -gt 0 ] && break; sleep 0.1; done
-[ "$(binds)" -gt 0 ] || fail "the program never asked the portal"
-grep -q 'hotkey-ALT+F4' "$work/portal.log" && fail "the program asked GNOME's portal for Alt+F4, which GNOME holds"
 fires marker 10 && fail "Ctrl+Alt+K fired although its pass, with Alt+F4, failed"
+[ "$(binds)" = 0 ] || fail "the program asked GNOME's portal to bind a pass with Alt+F4, which GNOME holds"
 kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
 
 # Without Alt+F4 the same Ctrl+Alt+K binds and fires.
