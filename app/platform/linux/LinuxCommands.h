@@ -41,12 +41,6 @@ inline constexpr ScreenSaverService kFreedesktopScreenSaver{
     "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver"};
 void AskScreenSaver(QObject* context, const ScreenSaverService& saver,
                     std::function<void(bool started)> done);
-// The desktop's own screen saver, as the freedesktop service names it.
-inline void AskDesktopScreenSaver(QObject* context, std::function<void(bool started)> done)
-{
-    AskScreenSaver(context, kFreedesktopScreenSaver, std::move(done));
-}
-
 // Sends a method call to a service on the session bus without starting it
 // and without waiting for an answer.
 void SendToSessionBus(const char* service, const char* path, const char* interface,
