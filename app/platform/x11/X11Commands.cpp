@@ -84,7 +84,9 @@ bool X11Commands::anyKeyDown() const
                        [](std::uint8_t bits) { return bits != 0; });
 }
 
-// The window manager's "show the desktop" (EWMH _NET_SHOWING_DESKTOP).
+// The window manager's "show the desktop" (EWMH _NET_SHOWING_DESKTOP); a
+// press while the desktop shows brings the windows back, as the Windows
+// shell's own command does.
 void X11Commands::showDesktop()
 {
     xcb_connection_t* conn = m_display.conn;
@@ -95,7 +97,7 @@ void X11Commands::showDesktop()
         conn, xcb_intern_atom(conn, 0, sizeof kName - 1, kName), nullptr)};
     if (!atom)
         return;
-    SendShowingDesktop(m_display, atom->atom, true);
+    SendShowingDesktop(m_display, atom->atom, !ShowingDesktop(m_display, atom->atom));
 }
 
 } // namespace plivona
