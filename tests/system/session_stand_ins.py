@@ -54,8 +54,8 @@ def stand_in(interface, method, signature, refuse):
     return type("StandIn", (dbus.service.Object,), {method: decorated})
 
 
-for spec in sys.argv[2:]:
-    name, _, mode = spec.partition(":")
+for wanted in sys.argv[2:]:
+    name, _, mode = wanted.partition(":")
     if name == "none":
         continue
     service, path, interface, method, signature, which = STAND_INS[name]

@@ -104,8 +104,8 @@ def saver(name, mode):
                 raise dbus.exceptions.DBusException("no", name="org.freedesktop.DBus.Error.NotSupported")
             return True
     return type("Saver", (dbus.service.Object,), {"SetActive": SetActive})
-for spec in sys.argv[2:]:
-    name, mode = spec.split(":")
+for wanted in sys.argv[2:]:
+    name, mode = wanted.split(":")
     keep.append(dbus.service.BusName(name, bus))
     keep.append(saver(name, mode)(bus, "/" + name.replace(".", "/")))
 GLib.MainLoop().run()
@@ -210,8 +210,8 @@ TEST_F(ScreenSaverTest, DesktopsOwnSaverIsAskedWhenItsServiceAnswers)
                       QStringList{QStringLiteral("-c"), QString::fromLatin1(kSaverService), calls}
                           + c.services);
         auto registered = [&] {
-            for (const QString& spec : c.services) {
-                if (!bus.interface()->isServiceRegistered(spec.section(QLatin1Char(':'), 0, 0)).value())
+            for (const QString& entry : c.services) {
+                if (!bus.interface()->isServiceRegistered(entry.section(QLatin1Char(':'), 0, 0)).value())
                     return false;
             }
             return true;
@@ -235,8 +235,8 @@ TEST_F(ScreenSaverTest, DesktopsOwnSaverIsAskedWhenItsServiceAnswers)
         service.kill();
         service.waitForFinished();
         ASSERT_TRUE(ProcessUntil([&] {
-            for (const QString& spec : c.services) {
-                if (bus.interface()->isServiceRegistered(spec.section(QLatin1Char(':'), 0, 0)).value())
+            for (const QString& entry : c.services) {
+                if (bus.interface()->isServiceRegistered(entry.section(QLatin1Char(':'), 0, 0)).value())
                     return false;
             }
             return true;
