@@ -14,7 +14,7 @@ packages=(
   g++-mingw-w64-x86-64-posix
   qt6-translations-l10n xdg-utils
   dpkg-dev file desktop-file-utils lintian appstream man-db
-  libxss-dev dbus-daemon python3-dbus python3-gi
+  libxss-dev dbus-daemon python3-dbus python3-gi xscreensaver
   at-spi2-core gir1.2-atspi-2.0
   libwayland-dev libwayland-bin plasma-wayland-protocols
 )

@@ -6,6 +6,8 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,22 +76,38 @@ private:
 
 PrivateSessionBus g_bus;
 
-// Answers org.freedesktop.ScreenSaver.SetActive with true and writes each
-// call into the file named by its argument.
+// Plays screen savers on the session bus: each argument after the first is
+// NAME:MODE, a service with its object /NAME/WITH/SLASHES and interface NAME,
+// whose SetActive answers true (MODE "true"), nothing ("void", as MATE's
+// does) or the error GNOME's freedesktop service gives ("refuse").  Each
+// call is written into the file named by the first argument.
 constexpr char kSaverService[] = R"(
 import sys, dbus, dbus.service, dbus.mainloop.glib
 from gi.repository import GLib
 dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
 out = sys.argv[1]
-class Saver(dbus.service.Object):
-    @dbus.service.method("org.freedesktop.ScreenSaver", in_signature="b", out_signature="b")
-    def SetActive(self, on):
-        with open(out, "a") as f:
-            f.write("SetActive %s\n" % bool(on))
-        return True
 bus = dbus.SessionBus()
-name = dbus.service.BusName("org.freedesktop.ScreenSaver", bus)
-Saver(bus, "/org/freedesktop/ScreenSaver")
+keep = []
+def saver(name, mode):
+    def record(on):
+        with open(out, "a") as f:
+            f.write("%s SetActive %s\n" % (name, bool(on)))
+    if mode == "void":
+        @dbus.service.method(name, in_signature="b", out_signature="")
+        def SetActive(self, on):
+            record(on)
+    else:
+        @dbus.service.method(name, in_signature="b", out_signature="b")
+        def SetActive(self, on):
+            record(on)
+            if mode == "refuse":
+                raise dbus.exceptions.DBusException("no", name="org.freedesktop.DBus.Error.NotSupported")
+            return True
+    return type("Saver", (dbus.service.Object,), {"SetActive": SetActive})
+for wanted in sys.argv[2:]:
+    name, mode = wanted.split(":")
+    keep.append(dbus.service.BusName(name, bus))
+    keep.append(saver(name, mode)(bus, "/" + name.replace(".", "/")))
 GLib.MainLoop().run()
 )";
 
@@ -162,37 +180,109 @@ TEST_F(ScreenSaverTest, XSaverStartsOnceTheKeysAreUpAndStaysOn)
     EXPECT_TRUE(HoldsFor([&] { return SaverOn(x); }, 400)) << "the saver ended again";
 }
 
+// Each desktop's own saver on the session bus: KDE Plasma's freedesktop
+// service, MATE's (which answers with nothing), and GNOME's behind a
+// freedesktop service that refuses.
 TEST_F(ScreenSaverTest, DesktopsOwnSaverIsAskedWhenItsServiceAnswers)
 {
     ASSERT_TRUE(g_bus.ok()) << "no private session bus";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString calls = dir.filePath(QStringLiteral("calls.txt"));
-    QProcess service;
-    service.start(QStringLiteral("/usr/bin/python3"),
-                  {QStringLiteral("-c"), QString::fromLatin1(kSaverService), calls});
+    struct Case {
+        const char* desktop;
+        QStringList services;
+        QByteArray calls;
+    };
+    const Case cases[] = {
+        {"KDE Plasma", {"org.freedesktop.ScreenSaver:true"},
+         "org.freedesktop.ScreenSaver SetActive True\n"},
+        {"MATE", {"org.mate.ScreenSaver:void"}, "org.mate.ScreenSaver SetActive True\n"},
+        {"GNOME", {"org.freedesktop.ScreenSaver:refuse", "org.gnome.ScreenSaver:true"},
+         "org.freedesktop.ScreenSaver SetActive True\norg.gnome.ScreenSaver SetActive True\n"},
+    };
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.isConnected());
-    const QString name = QStringLiteral("org.freedesktop.ScreenSaver");
-    ASSERT_TRUE(ProcessUntil([&] { return bus.interface()->isServiceRegistered(name).value(); }, 10000))
-        << "the recording service did not come up: " << service.readAllStandardError().toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString calls = dir.filePath(QStringLiteral("calls.txt"));
+        QProcess service;
+        service.start(QStringLiteral("/usr/bin/python3"),
+                      QStringList{QStringLiteral("-c"), QString::fromLatin1(kSaverService), calls}
+                          + c.services);
+        auto registered = [&] {
+            for (const QString& entry : c.services) {
+                if (!bus.interface()->isServiceRegistered(entry.section(QLatin1Char(':'), 0, 0)).value())
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(ProcessUntil(registered, 10000))
+            << "the recording service did not come up: " << service.readAllStandardError().toStdString();
 
-    auto recorded = [&] {
-        QFile f(calls);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        auto recorded = [&] {
+            QFile f(calls);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        X11Services services;
+        holdKeys();
+        services.startScreenSaver();
+        EXPECT_TRUE(HoldsFor([&] { return recorded().isEmpty(); }, 400)) << "asked while keys were down";
+        releaseKeys();
+        EXPECT_TRUE(ProcessUntil([&] { return recorded() == c.calls; }))
+            << "asked: " << recorded().toStdString();
+        EXPECT_TRUE(HoldsFor([&] { return !SaverOn(x); }, 400)) << "the X saver was started as well";
+
+        service.kill();
+        service.waitForFinished();
+        ASSERT_TRUE(ProcessUntil([&] {
+            for (const QString& entry : c.services) {
+                if (bus.interface()->isServiceRegistered(entry.section(QLatin1Char(':'), 0, 0)).value())
+                    return false;
+            }
+            return true;
+        }));
+    }
+}
+
+// Xfce's usual saver, xscreensaver, has no service on the bus: its own
+// command starts it.
+TEST_F(ScreenSaverTest, XscreensaverIsStartedWhereItRuns)
+{
+    ASSERT_TRUE(g_bus.ok()) << "no private session bus";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xscreensaver")).isEmpty())
+        << "xscreensaver is not installed (scripts/install-deps.sh)";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess saver;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    saver.setProcessEnvironment(env);
+    saver.start(QStringLiteral("xscreensaver"), {QStringLiteral("-no-splash")});
+    auto command = [&](const char* arg) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xscreensaver-command"), {QString::fromLatin1(arg)});
+        p.waitForFinished(5000);
+        return p.exitCode() == 0 ? QString::fromLocal8Bit(p.readAllStandardOutput()) : QString();
     };
+    ASSERT_TRUE(ProcessUntil([&] { return !command("-version").isEmpty(); }, 10000))
+        << "xscreensaver did not come up";
+    ASSERT_TRUE(command("-time").contains(QStringLiteral("non-blanked")));
+
     X11Services services;
     holdKeys();
     services.startScreenSaver();
-    EXPECT_TRUE(HoldsFor([&] { return recorded().isEmpty(); }, 400)) << "asked while keys were down";
+    EXPECT_TRUE(HoldsFor([&] { return command("-time").contains(QStringLiteral("non-blanked")); }, 400))
+        << "started while keys were down";
     releaseKeys();
-    EXPECT_TRUE(ProcessUntil([&] { return !recorded().isEmpty(); })) << "the service was not asked";
-    EXPECT_EQ(recorded(), QByteArray("SetActive True\n"));
-    EXPECT_TRUE(HoldsFor([&] { return !SaverOn(x); }, 400)) << "the X saver was started as well";
+    EXPECT_TRUE(ProcessUntil([&] {
+        const QString time = command("-time");
+        return time.contains(QStringLiteral("blanked")) && !time.contains(QStringLiteral("non-blanked"));
+    }, 10000)) << "xscreensaver did not blank: " << command("-time").toStdString();
+    EXPECT_FALSE(SaverOn(x)) << "the X saver was started as well";
 
-    service.kill();
-    service.waitForFinished();
-    ASSERT_TRUE(ProcessUntil([&] { return !bus.interface()->isServiceRegistered(name).value(); }));
+    saver.terminate();
+    saver.waitForFinished(5000);
 }
 
 } // namespace

@@ -160,6 +160,24 @@ public:
         XSync(display, False);
     }
 
+    // The keyboard group (layout) in effect, 0 for the first.
+    unsigned group() const
+    {
+        XkbStateRec state{};
+        XkbGetState(display, XkbUseCoreKbd, &state);
+        return state.group;
+    }
+
+    // Presses the keys in order, then lets them go in the opposite order.
+    void chord(const std::vector<KeyCode>& keys) const
+    {
+        for (KeyCode k : keys)
+            XTestFakeKeyEvent(display, k, True, CurrentTime);
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+            XTestFakeKeyEvent(display, *it, False, CurrentTime);
+        XSync(display, False);
+    }
+
     // Whether some client holds the whole keyboard (a popup does).
     bool keyboardGrabbed() const
     {

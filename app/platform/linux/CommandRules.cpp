@@ -31,3 +31,44 @@ const char* LogindMethodFor(unsigned exitFlags)
 }
 
 } // namespace plivona
+
+namespace plivona {
+
+std::vector<SessionExitCall> SessionExitCallsFor(unsigned exitFlags)
+{
+    const char* logind = LogindMethodFor(exitFlags);
+    if (!logind)
+        return {};
+    const bool reboot = std::string(logind) == "Reboot";
+    if (reboot)
+        return {
+            {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager",
+             "Restart", ExitArgument::AllowSave, true},
+            {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", "logoutAndReboot",
+             ExitArgument::None, true},
+            {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout",
+             ExitArgument::KsmReboot, true},
+            {"org.mate.SessionManager", "/org/mate/SessionManager", "org.mate.SessionManager",
+             "Reboot", ExitArgument::None, true},
+            {"org.lxqt.session", "/LXQtSession", "org.lxqt.session", "reboot", ExitArgument::None,
+             false},
+            {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
+             "Reboot", ExitArgument::None, true},
+        };
+    return {
+        {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager",
+         "Shutdown", ExitArgument::AllowSave, true},
+        {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", "logoutAndShutdown",
+         ExitArgument::None, true},
+        {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout",
+         ExitArgument::KsmHalt, true},
+        {"org.mate.SessionManager", "/org/mate/SessionManager", "org.mate.SessionManager",
+         "Shutdown", ExitArgument::None, true},
+        {"org.lxqt.session", "/LXQtSession", "org.lxqt.session", "powerOff", ExitArgument::None,
+         false},
+        {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
+         "Shutdown", ExitArgument::None, true},
+    };
+}
+
+} // namespace plivona

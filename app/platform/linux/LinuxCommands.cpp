@@ -17,20 +17,6 @@
 
 namespace plivona {
 
-void RequestSystemExit(unsigned exitFlags)
-{
-    const char* method = LogindMethodFor(exitFlags);
-    if (!method)
-        return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("org.freedesktop.login1.Manager"), QString::fromLatin1(method));
-    call << false; // not interactive
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (bus.isConnected())
-        bus.send(call); // the answer is dropped unread
-}
-
 void SendCdCommand(const std::string& command)
 {
     unsigned long request = 0;

@@ -1,5 +1,6 @@
-// The standard commands that Linux answers without X: power-off through
-// logind, the CD tray through the kernel, the kernel's version.
+// The standard commands that Linux answers without X: the CD tray through
+// the kernel, the kernel's version, the screen saver's service (the
+// power-off is SessionExit.h's).
 #pragma once
 
 #include "app/platform/linux/OpenRules.h"
@@ -14,10 +15,6 @@
 class QObject;
 
 namespace plivona {
-
-// Asks logind for an ordinary power-off (or reboot) for the shutdown flags;
-// other programs are asked to end as usual, never forced.  Not awaited.
-void RequestSystemExit(unsigned exitFlags);
 
 // Opens or closes the CD tray for a media-control string.  Failures stay
 // silent.
@@ -41,12 +38,6 @@ inline constexpr ScreenSaverService kFreedesktopScreenSaver{
     "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver"};
 void AskScreenSaver(QObject* context, const ScreenSaverService& saver,
                     std::function<void(bool started)> done);
-// The desktop's own screen saver, as the freedesktop service names it.
-inline void AskDesktopScreenSaver(QObject* context, std::function<void(bool started)> done)
-{
-    AskScreenSaver(context, kFreedesktopScreenSaver, std::move(done));
-}
-
 // Sends a method call to a service on the session bus without starting it
 // and without waiting for an answer.
 void SendToSessionBus(const char* service, const char* path, const char* interface,

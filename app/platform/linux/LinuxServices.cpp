@@ -4,6 +4,7 @@
 #include "app/platform/linux/OpenRules.h"
 #include "app/platform/linux/PlatformText.h"
 #include "app/platform/linux/ProgramStarter.h"
+#include "app/platform/linux/SessionExit.h"
 #include "app/platform/qt/QtMessageBox.h"
 #include "registration/Registration.h"
 
@@ -148,7 +149,7 @@ void LinuxServices::enableShutdownPrivilege(const std::string& /*privilegeName*/
 
 void LinuxServices::exitWindows(unsigned flags)
 {
-    RequestSystemExit(flags);
+    RequestSessionExit(this, flags, [this](const std::string& text) { tell(text); });
 }
 
 void LinuxServices::mciSendString(const std::string& command)

@@ -10,12 +10,22 @@
 // every keycode of its key, all or nothing; the lock masks come from the
 // server's modifier mapping, and everything is grabbed anew when the
 // keyboard mapping changes.
+//
+// A layout switch on two modifiers (LayoutSwitch.h) cuts a press of both
+// short by one of them: such a combination is also grabbed as each state
+// it can arrive with.  A press is read by the keys physically down, and a
+// grab whose state may stand for more than one combination holds the
+// keyboard until the press has been read, so that a press that is not ours
+// goes on to the focused window (allowEvents).  A combination whose shorter
+// state another program holds cannot be pressed whole and is refused.
 #pragma once
 
 #include "app/platform/x11/KeyboardMap.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct xcb_connection_t;
@@ -32,17 +42,32 @@ public:
 
     // Grabs the combination (modifier mask 1/2/4, virtual-key code) for `id`.
     bool add(int id, unsigned modifiers, int vk);
+    // Whether the last refusal of add was for the layout switch: the state
+    // the switch leaves of the combination is another program's.
+    bool lastRefusedForSwitch() const { return m_refusedForSwitch; }
+    // The layout switch as the user knows it ("Alt+Shift"); empty if none.
+    std::string layoutSwitchName() const;
     // Releases what `id` holds; an id that holds nothing is harmless.
     void remove(int id);
-    // The id whose combination a key press (keycode, X modifier state) is.
-    std::optional<int> match(std::uint8_t keycode, std::uint16_t state) const;
+
+    // What a key press (keycode, X modifier state) is: the id whose
+    // combination it is, if any, and whether the keyboard waits for it
+    // (the press came through a grab that holds the keyboard: it goes on
+    // once the program lets it, to the focused window when it is not ours).
+    struct Press {
+        std::optional<int> id;
+        bool keyboardWaits = false;
+    };
+    Press match(std::uint8_t keycode, std::uint16_t state) const;
+
     // The keyboard or modifier mapping changed: grab everything where it now is.
     void keyboardChanged();
     // Drops the table without a word to the server, whose connection is gone.
     void forget();
     // The keycodes currently grabbed for `id`, sorted.
     std::vector<std::uint8_t> grabbedKeycodes(int id) const;
-    // The X modifier states (lock variants included) grabbed for `id`, sorted.
+    // The X modifier states (lock variants and the states the layout switch
+    // leaves included) grabbed for `id`, sorted.
     std::vector<std::uint16_t> grabbedModifiers(int id) const;
 
 private:
@@ -50,6 +75,12 @@ private:
         std::uint8_t keycode;
         std::uint16_t modifiers; // X modifier state, lock bits included
         bool operator==(const Grab&) const = default;
+        auto operator<=>(const Grab&) const = default;
+    };
+    struct Held {
+        int users = 0;     // our hotkeys that need this grab
+        bool waits = false; // grabbed with the keyboard held until we let it go on
+        bool operator==(const Held&) const = default;
     };
     struct HotKey {
         int id;
@@ -59,14 +90,22 @@ private:
         std::vector<std::uint8_t> keycodes;
         std::vector<Grab> grabs; // what this connection holds for it
     };
-    bool grabAll(const std::vector<std::uint8_t>& keycodes, std::uint16_t xModifiers,
-                 std::vector<Grab>& taken);
-    void ungrab(const std::vector<Grab>& grabs);
+    // Every grab the combination needs on these keycodes.
+    std::vector<Grab> wanted(const std::vector<std::uint8_t>& keycodes,
+                             std::uint16_t xModifiers) const;
+    bool waits(std::uint16_t modifiers) const;
+    // Takes the grabs not yet held and counts the others; all or nothing.
+    // `switchRefused` tells whether only states the switch leaves failed.
+    bool take(const std::vector<Grab>& grabs, std::uint16_t xModifiers,
+              std::vector<Grab>& taken, bool* switchRefused = nullptr);
+    void release(const std::vector<Grab>& grabs);
 
     xcb_connection_t* m_conn;
     std::uint32_t m_root;
     KeyboardMap m_keyboard;
     std::vector<HotKey> m_hotkeys;
+    std::map<Grab, Held> m_held;
+    bool m_refusedForSwitch = false;
 };
 
 } // namespace plivona

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace plivona {
 
@@ -132,6 +133,8 @@ void KeyboardMap::read()
         for (int mod = 0; mod < 8; ++mod) {
             for (int k = 0; k < perMod; ++k) {
                 const xcb_keycode_t code = codes[mod * perMod + k];
+                if (code != 0)
+                    map.modifierKeys[static_cast<std::size_t>(mod)].push_back(code);
                 if (code < map.minKeycode || map.perKeycode == 0)
                     continue;
                 const std::size_t row = static_cast<std::size_t>(code - map.minKeycode) * map.perKeycode;
@@ -172,6 +175,7 @@ void KeyboardMap::read()
         }
     }
     readXkbKeyNames(map);
+    map.layoutSwitch = findLayoutSwitch(map);
     m_symbols = std::move(map);
 }
 
@@ -186,7 +190,8 @@ bool KeyboardMap::readXkbSymbols(Symbols& map) const
     const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
     Reply<xcb_xkb_get_map_reply_t> reply{xcb_xkb_get_map_reply(
         m_conn,
-        xcb_xkb_get_map(m_conn, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_SYMS, 0, 0, 0,
+        xcb_xkb_get_map(m_conn, XCB_XKB_ID_USE_CORE_KBD,
+                        XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS, 0, 0, 0,
                         setup->min_keycode, count, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
         nullptr)};
     if (!reply || !(reply->present & XCB_XKB_MAP_PART_KEY_SYMS)
@@ -198,6 +203,20 @@ bool KeyboardMap::readXkbSymbols(Symbols& map) const
                                reply->virtualMods, reply->totalKeyExplicit,
                                reply->totalModMapKeys, reply->totalVModMapKeys, reply->present,
                                &parts);
+    std::vector<KeyType> types;
+    if (reply->present & XCB_XKB_MAP_PART_KEY_TYPES) {
+        auto type = xcb_xkb_get_map_map_types_rtrn_iterator(reply.get(), &parts);
+        for (; type.rem > 0; xcb_xkb_key_type_next(&type)) {
+            KeyType t;
+            const xcb_xkb_kt_map_entry_t* entries = xcb_xkb_key_type_map(type.data);
+            for (int e = 0; e < xcb_xkb_key_type_map_length(type.data); ++e) {
+                if (entries[e].active)
+                    t.levels.emplace_back(entries[e].mods_mask, entries[e].level);
+            }
+            types.push_back(std::move(t));
+        }
+    }
+    map.types = std::move(types);
     std::vector<KeySymbols> keys(static_cast<std::size_t>(reply->firstKeySym - map.minKeycode));
     std::size_t groupCount = 0;
     auto it = xcb_xkb_get_map_map_syms_rtrn_iterator(reply.get(), &parts);
@@ -207,6 +226,7 @@ bool KeyboardMap::readXkbSymbols(Symbols& map) const
         const int symCount = xcb_xkb_key_sym_map_syms_length(key);
         KeySymbols k;
         k.groupInfo = key->groupInfo;
+        std::copy(std::begin(key->kt_index), std::end(key->kt_index), k.types.begin());
         const std::size_t groups = key->groupInfo & 0x0F;
         for (std::size_t g = 0; g < groups; ++g) {
             std::vector<std::uint32_t> levels;
@@ -253,6 +273,53 @@ void KeyboardMap::readXkbKeyNames(Symbols& map) const
         if (!name.empty())
             map.keycodeByName.emplace(std::move(name), static_cast<std::uint8_t>(code));
     }
+}
+
+// A modifier key with a layout-switching symbol on a level above its first
+// sets no modifier when that level is chosen: the key type tells which
+// modifiers choose it.
+LayoutSwitch KeyboardMap::findLayoutSwitch(const Symbols& map)
+{
+    auto switchesGroup = [](std::uint32_t sym) {
+        return sym >= XK_ISO_Next_Group && sym <= XK_ISO_Last_Group_Lock;
+    };
+    const std::uint16_t candidates = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | map.altMask;
+    std::vector<SwitchingKey> found;
+    for (std::size_t mod = 0; mod < map.modifierKeys.size(); ++mod) {
+        const auto bit = static_cast<std::uint16_t>(1u << mod);
+        if (!(candidates & bit))
+            continue;
+        for (std::uint8_t code : map.modifierKeys[mod]) {
+            if (code < map.minKeycode || static_cast<std::size_t>(code - map.minKeycode) >= map.keys.size())
+                continue;
+            const KeySymbols& key = map.keys[code - map.minKeycode];
+            for (std::size_t g = 0; g < key.groups.size() && g < key.types.size(); ++g) {
+                if (key.types[g] >= map.types.size())
+                    continue;
+                const KeyType& type = map.types[key.types[g]];
+                for (std::size_t level = 1; level < key.groups[g].size(); ++level) {
+                    if (!switchesGroup(key.groups[g][level]))
+                        continue;
+                    for (const auto& [mods, typeLevel] : type.levels) {
+                        if (typeLevel == level && mods != 0)
+                            found.push_back(SwitchingKey{bit, mods});
+                    }
+                }
+            }
+        }
+    }
+    return LayoutSwitch(std::move(found));
+}
+
+std::vector<std::uint8_t> KeyboardMap::modifierKeycodes(std::uint16_t mask) const
+{
+    std::vector<std::uint8_t> codes;
+    for (std::size_t mod = 0; mod < m_symbols.modifierKeys.size(); ++mod) {
+        if (mask & (1u << mod))
+            codes.insert(codes.end(), m_symbols.modifierKeys[mod].begin(),
+                         m_symbols.modifierKeys[mod].end());
+    }
+    return codes;
 }
 
 std::uint8_t KeyboardMap::usPositionKeycode(int vk) const

@@ -6,9 +6,13 @@
 // group of the keymap has it (a Russian layout alone has no Latin letters),
 // the key at that symbol's place on the standard US keyboard.  The symbols
 // come from XKB where the server has it, else from the core mapping; the
-// modifiers from the server's modifier mapping.
+// modifiers from the server's modifier mapping.  A layout switch on two
+// modifiers (LayoutSwitch.h) is read from XKB's key types.
 #pragma once
 
+#include "app/platform/x11/LayoutSwitch.h"
+
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -35,12 +39,21 @@ public:
     std::uint16_t lockBits() const;
     // Every combination of the lock modifiers, none included, each once.
     std::vector<std::uint16_t> lockVariants() const;
+    // The modifier keys that switch the layout instead, and when.
+    const LayoutSwitch& layoutSwitch() const { return m_symbols.layoutSwitch; }
+    // The keycodes of the modifiers in `mask`, as the modifier mapping has them.
+    std::vector<std::uint8_t> modifierKeycodes(std::uint16_t mask) const;
 
 private:
     // One keycode's symbols by layout group and level.
     struct KeySymbols {
         std::uint8_t groupInfo = 0; // XKB: number of groups and out-of-range handling
         std::vector<std::vector<std::uint32_t>> groups;
+        std::array<std::uint8_t, 4> types{}; // XKB: the key type of each group
+    };
+    // An XKB key type: the modifier states that choose each level.
+    struct KeyType {
+        std::vector<std::pair<std::uint16_t, std::uint8_t>> levels; // (modifiers, level)
     };
     struct Symbols {
         std::uint8_t minKeycode = 0;
@@ -52,10 +65,14 @@ private:
         std::uint16_t altMask = 0;
         std::uint16_t numLockMask = 0;
         std::uint16_t scrollLockMask = 0;
+        std::array<std::vector<std::uint8_t>, 8> modifierKeys; // keycodes by modifier
+        std::vector<KeyType> types;                            // XKB's key types
+        LayoutSwitch layoutSwitch;
     };
 
     bool readXkbSymbols(Symbols& map) const;
     void readXkbKeyNames(Symbols& map) const;
+    static LayoutSwitch findLayoutSwitch(const Symbols& map);
     std::uint8_t usPositionKeycode(int vk) const;
 
     xcb_connection_t* m_conn;

@@ -1,6 +1,6 @@
 #include "app/platform/x11/X11Commands.h"
 
-#include "app/platform/linux/LinuxCommands.h"
+#include "app/platform/linux/DesktopSaver.h"
 #include "app/platform/x11/X11Windows.h"
 #include "app/platform/x11/XcbReply.h"
 
@@ -42,8 +42,8 @@ void X11Commands::switchLayout(bool previous)
 
 // The screen saver ends at the first input, and the release of the hotkey's
 // own keys is input: wait until every key is up (looking every few
-// milliseconds, never blocking the loop, at most kKeyWaitMs), then ask the
-// desktop's own saver, and when no service answers, the X server's.
+// milliseconds, never blocking the loop, at most kKeyWaitMs), then start the
+// desktop's own saver, and where the desktop has none, the X server's.
 void X11Commands::startScreenSaver()
 {
     if (!m_display.conn)
@@ -65,7 +65,7 @@ void X11Commands::startScreenSaverWhenKeysUp()
     if (anyKeyDown() && m_saverWait.elapsed() < kKeyWaitMs)
         return;
     m_saverTimer->stop();
-    AskDesktopScreenSaver(this, [this](bool started) {
+    StartDesktopSaver(this, [this](bool started) {
         if (started || !m_display.conn)
             return;
         xcb_force_screen_saver(m_display.conn, XCB_SCREEN_SAVER_ACTIVE);
@@ -84,7 +84,9 @@ bool X11Commands::anyKeyDown() const
                        [](std::uint8_t bits) { return bits != 0; });
 }
 
-// The window manager's "show the desktop" (EWMH _NET_SHOWING_DESKTOP).
+// The window manager's "show the desktop" (EWMH _NET_SHOWING_DESKTOP); a
+// press while the desktop shows brings the windows back, as the Windows
+// shell's own command does.
 void X11Commands::showDesktop()
 {
     xcb_connection_t* conn = m_display.conn;
@@ -95,7 +97,7 @@ void X11Commands::showDesktop()
         conn, xcb_intern_atom(conn, 0, sizeof kName - 1, kName), nullptr)};
     if (!atom)
         return;
-    SendShowingDesktop(m_display, atom->atom, true);
+    SendShowingDesktop(m_display, atom->atom, !ShowingDesktop(m_display, atom->atom));
 }
 
 } // namespace plivona

@@ -35,7 +35,25 @@ X11Hotkeys::~X11Hotkeys()
 
 bool X11Hotkeys::add(int id, unsigned modifiers, int vk)
 {
-    return m_grabs && m_grabs->add(id, modifiers, vk);
+    if (!m_grabs)
+        return false;
+    if (m_grabs->add(id, modifiers, vk))
+        return true;
+    m_passRefusedForSwitch = m_passRefusedForSwitch || m_grabs->lastRefusedForSwitch();
+    return false;
+}
+
+std::vector<bool> X11Hotkeys::addAll(const std::vector<Services::HotKeyRequest>& requests)
+{
+    m_passRefusedForSwitch = false;
+    return SessionHotkeys::addAll(requests);
+}
+
+std::string X11Hotkeys::passReason() const
+{
+    if (!m_grabs || !m_passRefusedForSwitch)
+        return {};
+    return LayoutSwitchRefusal(m_grabs->layoutSwitchName());
 }
 
 void X11Hotkeys::remove(int id)
@@ -65,8 +83,27 @@ bool X11Hotkeys::nativeEventFilter(const QByteArray& eventType, void* message, q
         // Our grabs send presses to the root window; while a window of ours
         // holds the keyboard itself (an open drop-down list), the press comes
         // to that window instead, and it is still a hotkey.
+        // A grab that holds the keyboard lets the press go on once it has
+        // been read: to the focused window, as if nothing had grabbed it,
+        // when it is not ours.
         auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
-        const std::optional<int> id = m_grabs->match(press->detail, press->state);
+        if (press->event != m_display.root && m_replayed
+            && m_replayed->first == press->detail && m_replayed->second == press->time) {
+            m_replayed.reset(); // a press we let go on, come to a window of ours
+            return false;
+        }
+        const KeyGrabs::Press seen = m_grabs->match(press->detail, press->state);
+        const std::optional<int> id = seen.id;
+        if (seen.keyboardWaits && press->event == m_display.root) {
+            xcb_allow_events(m_display.conn,
+                             id ? XCB_ALLOW_ASYNC_KEYBOARD : XCB_ALLOW_REPLAY_KEYBOARD,
+                             press->time);
+            xcb_flush(m_display.conn);
+            if (!id) {
+                m_replayed.emplace(press->detail, press->time);
+                return true; // the focused window gets it again
+            }
+        }
         if (!id)
             return false;
         // Posted like the system's own notice, so that a message box's loop

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace plivona {
@@ -30,7 +33,10 @@ public:
     X11Hotkeys& operator=(const X11Hotkeys&) = delete;
 
     bool add(int id, unsigned modifiers, int vk) override;
+    std::vector<bool> addAll(const std::vector<Services::HotKeyRequest>& requests) override;
     void remove(int id) override;
+    // Names the layout switch when it cost the last pass a combination.
+    std::string passReason() const override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -41,6 +47,9 @@ private:
     X11Display m_display;
     std::function<void(int)> m_pressed;
     std::unique_ptr<KeyGrabs> m_grabs;
+    bool m_passRefusedForSwitch = false;
+    // The last press let go on to the focused window (keycode, time).
+    std::optional<std::pair<std::uint8_t, std::uint32_t>> m_replayed;
 };
 
 } // namespace plivona

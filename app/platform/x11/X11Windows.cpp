@@ -22,6 +22,15 @@ void SendShowingDesktop(const X11Display& display, std::uint32_t atom, bool on)
     xcb_flush(display.conn);
 }
 
+bool ShowingDesktop(const X11Display& display, std::uint32_t atom)
+{
+    xcb_connection_t* conn = display.conn;
+    Reply<xcb_get_property_reply_t> state{xcb_get_property_reply(
+        conn, xcb_get_property(conn, 0, display.root, atom, XCB_ATOM_CARDINAL, 0, 1), nullptr)};
+    return state && xcb_get_property_value_length(state.get()) >= 4
+           && *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) != 0;
+}
+
 // The window manager keeps the windows it took off the screen for "show the
 // desktop" unmapped until the mode ends: end it, when it is on, before the
 // editor comes back.
@@ -35,10 +44,7 @@ bool X11Windows::leaveShowDesktop()
         conn, xcb_intern_atom(conn, 1, sizeof kName - 1, kName), nullptr)};
     if (!atom || atom->atom == XCB_ATOM_NONE)
         return false; // no window manager has ever offered the mode
-    Reply<xcb_get_property_reply_t> state{xcb_get_property_reply(
-        conn, xcb_get_property(conn, 0, m_display.root, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr)};
-    if (!state || xcb_get_property_value_length(state.get()) < 4 ||
-        *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) == 0)
+    if (!ShowingDesktop(m_display, atom->atom))
         return false;
     SendShowingDesktop(m_display, atom->atom, false);
     return true;

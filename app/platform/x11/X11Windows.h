@@ -13,6 +13,8 @@ namespace plivona {
 // Asks the window manager to enter (or leave) its "show the desktop" mode;
 // `atom` is _NET_SHOWING_DESKTOP.
 void SendShowingDesktop(const X11Display& display, std::uint32_t atom, bool on);
+// Whether the window manager is in that mode now (its root property).
+bool ShowingDesktop(const X11Display& display, std::uint32_t atom);
 
 class X11Windows : public SessionWindows {
 public:
