@@ -7,6 +7,7 @@
 #include "app/platform/gnome/GnomeHeldKeys.h"
 #include "app/platform/kde/KdeCommands.h"
 #include "app/platform/linux/LinuxServices.h"
+#include "app/platform/linux/UserCopy.h"
 #include "app/platform/portal/PortalHotkeys.h"
 #include "app/platform/wayland/WaylandCommands.h"
 #include "app/platform/x11/X11Display.h"
@@ -48,9 +49,10 @@ SessionFacts CurrentSession()
 #ifndef _WIN32
 namespace {
 
-// A Wayland session: the portal's global shortcuts, the desktop's own
-// commands, and X11 window hints where Qt draws on XWayland.
-std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
+// A Wayland session: the portal's global shortcuts (none in a second copy),
+// the desktop's own commands, and X11 window hints where Qt draws on
+// XWayland.
+std::unique_ptr<LinuxServices> WaylandSession(DesktopKind desktop, bool firstCopy)
 {
     auto services = std::make_unique<LinuxServices>();
     LinuxServices* session = services.get();
@@ -68,6 +70,8 @@ std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
     }
     services->setWindows(std::make_unique<X11Windows>(X11Display::OfQt()));
     services->setWindowsCloseFromOutside(true);
+    if (!firstCopy)
+        return services;
     // GNOME's portal binds the combinations GNOME itself holds and never
     // delivers them: they are refused.
     // A shortcut the user turned off in GNOME is named, and where GNOME
@@ -104,14 +108,31 @@ SystemServices::SystemServices() : m_backend(ChooseHotkeyBackend(CurrentSession(
     m_ownWindow = [backend = win32.get()](QWidget& window) { backend->ownWindow(window); };
     m_services = std::move(win32);
 #else
+    // One copy of the program per user binds hotkeys; its lock is kept
+    // apart for each X display.
+    m_copy = std::make_unique<UserCopy>(Environment("DISPLAY"));
+    std::unique_ptr<LinuxServices> session;
     if (m_backend == HotkeyBackend::Portal)
-        m_services = WaylandSession(ChooseDesktop(CurrentSession()));
+        session = WaylandSession(ChooseDesktop(CurrentSession()), m_copy->first());
     else
-        m_services = std::make_unique<X11Services>();
+        session = std::make_unique<X11Services>();
+    if (!m_copy->first())
+        session->refuseHotkeys(kSecondCopyRefusalText);
+    m_copy->setPressHandler([services = session.get()](int id) { return services->takePress(id); });
+    m_services = std::move(session);
 #endif
 }
 
 SystemServices::~SystemServices() = default;
+
+bool SystemServices::firstCopy() const
+{
+#ifdef _WIN32
+    return true;
+#else
+    return m_copy->first();
+#endif
+}
 
 void SystemServices::setMainWindow(QWidget* window)
 {

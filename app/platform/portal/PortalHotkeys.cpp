@@ -1,7 +1,6 @@
 #include "app/platform/portal/PortalHotkeys.h"
 
 #include "app/platform/linux/MenuEntry.h"
-#include "app/platform/linux/UserLock.h"
 #include "app/platform/portal/PortalShortcuts.h"
 
 #include <QCoreApplication>
@@ -13,13 +12,8 @@ namespace plivona {
 
 PortalHotkeys::PortalHotkeys(const std::string& appId, std::function<void(int)> pressed,
                              DesktopHeld desktopHeld, TurnedOffText turnedOffText)
-    : m_lock(UserLock::take(appId)), m_desktopHeld(std::move(desktopHeld)),
-      m_turnedOffText(std::move(turnedOffText))
+    : m_desktopHeld(std::move(desktopHeld)), m_turnedOffText(std::move(turnedOffText))
 {
-    if (!m_lock) {
-        m_refusal = kSecondCopyRefusalText;
-        return;
-    }
     // The desktop must find the menu entry before the first portal call.
     const QString program = QCoreApplication::applicationFilePath();
     if (!EnsureMenuEntry(appId, program.toStdString())) {
@@ -46,12 +40,7 @@ std::string PortalHotkeys::passReason() const
     return m_turnedOffText(m_portal->turnedOff().size());
 }
 
-// The portal's sessions close before the lock is let go.
-PortalHotkeys::~PortalHotkeys()
-{
-    m_portal.reset();
-    m_lock.reset();
-}
+PortalHotkeys::~PortalHotkeys() = default;
 
 bool PortalHotkeys::add(int id, unsigned modifiers, int vk)
 {

@@ -2,13 +2,11 @@
 // (PortalShortcuts) for the program's application id; where the session
 // offers none, every registration is refused and the reason is told.
 //
-// One copy of the program per user talks to the portal.  The desktop keys
-// shortcuts by application id, not by process: a second copy's sessions
-// would take or withdraw the first copy's keys (KDE withdraws all of them
-// when any session of the application closes).  So the first copy holds a
-// lock of the user's (UserLock) as long as it runs, and a copy that finds it
-// held opens no portal session and refuses every registration, as a second
-// copy's grabs fail on X11.
+// One copy of the program per user talks to the portal (linux/UserCopy.h):
+// the desktop keys shortcuts by application id, not by process, so a second
+// copy's sessions would take or withdraw the first copy's keys (KDE
+// withdraws all of them when any session of the application closes).  A
+// second copy makes no PortalHotkeys at all.
 //
 // Before the first portal call the program's menu entry must be there
 // (MenuEntry.h): KDE keeps the shortcuts of an application without one
@@ -26,9 +24,6 @@
 namespace plivona {
 
 class PortalShortcuts;
-class UserLock;
-
-inline constexpr char kSecondCopyRefusalText[] = "Кнопки держит уже запущенная Plivona.";
 
 class PortalHotkeys : public SessionHotkeys {
 public:
@@ -59,7 +54,6 @@ public:
     void setWaitHandler(WaitHandler handler) override;
 
 private:
-    std::unique_ptr<UserLock> m_lock;
     std::unique_ptr<PortalShortcuts> m_portal;
     DesktopHeld m_desktopHeld;
     TurnedOffText m_turnedOffText;
