@@ -9,6 +9,7 @@
 #include "app/platform/linux/LinuxServices.h"
 #include "app/platform/linux/UserCopy.h"
 #include "app/platform/portal/PortalHotkeys.h"
+#include "app/platform/sway/SwayCommands.h"
 #include "app/platform/wayland/WaylandCommands.h"
 #include "app/platform/x11/X11Display.h"
 #include "app/platform/x11/X11Services.h"
@@ -16,7 +17,10 @@
 #endif
 
 #ifndef _WIN32
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #endif
 
 #include <cstdlib>
@@ -43,6 +47,13 @@ SessionFacts CurrentSession()
     session.waylandDisplay = Environment("WAYLAND_DISPLAY");
     session.sessionType = Environment("XDG_SESSION_TYPE");
     session.currentDesktop = Environment("XDG_CURRENT_DESKTOP");
+    session.swaySocket = Environment("SWAYSOCK");
+#ifndef _WIN32
+    // Where Qt draws through X, the X server itself tells whether it is
+    // XWayland.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        session.xwayland = X11Display::OfQt().xwayland;
+#endif
     return session;
 }
 
@@ -52,6 +63,28 @@ namespace {
 // A Wayland session: the portal's global shortcuts (none in a second copy),
 // the desktop's own commands, and X11 window hints where Qt draws on
 // XWayland.
+// How the compositor's own key bindings start the program: by its name
+// where that is the program on the PATH, by its full path otherwise.
+std::string ProgramForBindings()
+{
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("plivona"));
+    if (!found.isEmpty() && QFileInfo(found).canonicalFilePath() == self)
+        return "plivona";
+    return self.toStdString();
+}
+
+// The compositor, as the session's environment names it.
+Compositor SessionCompositor()
+{
+    return IdentifyCompositor({Environment("XDG_CURRENT_DESKTOP"), Environment("SWAYSOCK"),
+                               Environment("HYPRLAND_INSTANCE_SIGNATURE"), Environment("NIRI_SOCKET"),
+                               Environment("WAYLAND_DISPLAY")});
+}
+
+constexpr char kSwayNoMinimizeText[] =
+    "Sway не сворачивает окна, а трея нет (нет swaybar): окно остаётся на экране.";
+
 std::unique_ptr<LinuxServices> WaylandSession(DesktopKind desktop, bool firstCopy)
 {
     auto services = std::make_unique<LinuxServices>();
@@ -63,6 +96,10 @@ std::unique_ptr<LinuxServices> WaylandSession(DesktopKind desktop, bool firstCop
         break;
     case DesktopKind::Gnome:
         services->setCommands(std::make_unique<GnomeCommands>(tell));
+        break;
+    case DesktopKind::Sway:
+        services->setCommands(std::make_unique<SwayCommands>(tell, Environment("SWAYSOCK")));
+        services->setMinimizeRefusal(kSwayNoMinimizeText);
         break;
     default:
         services->setCommands(std::make_unique<WaylandCommands>(tell));
@@ -92,7 +129,7 @@ std::unique_ptr<LinuxServices> WaylandSession(DesktopKind desktop, bool firstCop
         services->setHotkeyWaitsTold(false);
     services->setHotkeys(std::make_unique<PortalHotkeys>(
         std::string(kApplicationId), [session](int id) { session->deliverHotkey(id); },
-        std::move(desktopHeld), std::move(turnedOffText)));
+        std::move(desktopHeld), std::move(turnedOffText), SessionCompositor(), ProgramForBindings()));
     return services;
 }
 
@@ -100,7 +137,9 @@ std::unique_ptr<LinuxServices> WaylandSession(DesktopKind desktop, bool firstCop
 #endif
 
 // The one place that composes the session's services.
-SystemServices::SystemServices() : m_backend(ChooseHotkeyBackend(CurrentSession()))
+SystemServices::SystemServices() : SystemServices(CurrentSession()) {}
+
+SystemServices::SystemServices(const SessionFacts& facts) : m_backend(ChooseHotkeyBackend(facts))
 {
 #ifdef _WIN32
     auto win32 = std::make_unique<Win32Services>();
@@ -113,7 +152,7 @@ SystemServices::SystemServices() : m_backend(ChooseHotkeyBackend(CurrentSession(
     m_copy = std::make_unique<UserCopy>(Environment("DISPLAY"));
     std::unique_ptr<LinuxServices> session;
     if (m_backend == HotkeyBackend::Portal)
-        session = WaylandSession(ChooseDesktop(CurrentSession()), m_copy->first());
+        session = WaylandSession(ChooseDesktop(facts), m_copy->first());
     else
         session = std::make_unique<X11Services>();
     if (!m_copy->first())

@@ -31,6 +31,8 @@ class SystemServices {
 public:
     // Needs a QApplication.
     SystemServices();
+    // For the session `facts` describe.
+    explicit SystemServices(const SessionFacts& facts);
     ~SystemServices();
 
     SystemServices(const SystemServices&) = delete;

@@ -50,6 +50,8 @@ public:
     std::uint32_t version = 0x0A000006;
     // Whether the desktop lets the user close any window (a Wayland session).
     bool closeFromOutside = false;
+    // What minimizeRefusal() answers.
+    std::string noMinimize;
     // Whether the desktop is shown (after showDesktop, until leaveShowDesktop).
     bool showingDesktop = false;
     // Whether the application's taskbar entry is shown, as the program last
@@ -73,6 +75,7 @@ public:
     bool leaveShowDesktop() override;
     void prepareNormalShow(std::uintptr_t) override {}
     bool windowsCloseFromOutside() const override { return closeFromOutside; }
+    std::string minimizeRefusal() const override { return noMinimize; }
     std::uint32_t systemVersion() override { return version; }
     void showTaskbarEntry(bool shown) override { taskbarEntryShown = shown; }
 

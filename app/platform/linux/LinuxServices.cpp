@@ -85,7 +85,10 @@ unsigned LinuxServices::takePress(int id)
 {
     if (messageBoxOpen())
         return static_cast<unsigned>(PressOutcome::BoxOpen);
-    if (m_held.count(id) == 0)
+    // The session's own key bindings may press a binding the program could
+    // not bind itself (a compositor without global shortcuts).
+    const bool fromSession = m_refusal.empty() && m_hotkeys && m_hotkeys->takesOutsidePress(id);
+    if (m_held.count(id) == 0 && !fromSession)
         return static_cast<unsigned>(m_held.empty() ? PressOutcome::HotkeysOff : PressOutcome::NotBound);
     // Posted, as the system's notice is: the request is answered first.
     QTimer::singleShot(0, this, [this, id] { deliverHotkey(id); });

@@ -66,6 +66,9 @@ public:
     bool windowsCloseFromOutside() const override { return m_closeFromOutside; }
     // A Wayland session: the desktop lets the user close any window.
     void setWindowsCloseFromOutside(bool closable) { m_closeFromOutside = closable; }
+    std::string minimizeRefusal() const override { return m_minimizeRefusal; }
+    // A desktop that minimises no windows (sway), and why.
+    void setMinimizeRefusal(std::string reason) { m_minimizeRefusal = std::move(reason); }
     // Whether the program is told that a pass waits for the desktop's
     // answer (Services::setHotkeyWaitHandler); told by default.
     void setHotkeyWaitsTold(bool told) { m_waitsTold = told; }
@@ -85,6 +88,7 @@ private:
     bool m_closeFromOutside = false;
     bool m_waitsTold = true;
     std::string m_refusal;
+    std::string m_minimizeRefusal;
     // The ids that hold a combination now.
     std::set<int> m_held;
     // Declared after the starter: the parts go first.

@@ -11,8 +11,16 @@
 // Before the first portal call the program's menu entry must be there
 // (MenuEntry.h): KDE keeps the shortcuts of an application without one
 // inactive.  Where it cannot be written, every registration is refused.
+//
+// A compositor without the portal's global shortcuts (sway) can run the
+// bindings from its own key bindings through `plivona --press ID`: each
+// pass writes their lines in its syntax to a file in the current folder,
+// beside Config.pv (CompositorBindings.h), the refusal names the compositor
+// and the file, and a press from outside is taken for each binding the file
+// holds.
 #pragma once
 
+#include "app/platform/linux/CompositorBindings.h"
 #include "app/platform/linux/SessionHotkeys.h"
 
 #include <functional>
@@ -37,8 +45,11 @@ public:
     using TurnedOffText = std::function<std::string(std::size_t count)>;
 
     // `pressed` gets the id of every shortcut the desktop reports pressed.
+    // `compositor` is the session's, and `program` how its bindings start
+    // the program.
     PortalHotkeys(const std::string& appId, std::function<void(int)> pressed,
-                  DesktopHeld desktopHeld = {}, TurnedOffText turnedOffText = {});
+                  DesktopHeld desktopHeld = {}, TurnedOffText turnedOffText = {},
+                  Compositor compositor = {}, std::string program = "plivona");
     ~PortalHotkeys() override;
 
     PortalHotkeys(const PortalHotkeys&) = delete;
@@ -52,12 +63,20 @@ public:
     void abandonPass() override;
     void setLostHandler(LostHandler handler) override;
     void setWaitHandler(WaitHandler handler) override;
+    bool takesOutsidePress(int id) const override;
 
 private:
+    // No global shortcuts here: the compositor's lines for `requests`.
+    void writeCompositorLines(const std::vector<Services::HotKeyRequest>& requests);
+
     std::unique_ptr<PortalShortcuts> m_portal;
     DesktopHeld m_desktopHeld;
     TurnedOffText m_turnedOffText;
     std::string m_refusal;
+    Compositor m_compositor;
+    std::string m_program;
+    std::string m_linesRefusal;     // the refusal that names the file of lines
+    std::vector<int> m_linesBound;  // the ids the file of lines binds
 };
 
 } // namespace plivona

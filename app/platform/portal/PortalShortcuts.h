@@ -86,6 +86,11 @@ public:
     // again without them, and asks about them at the next bind.
     const std::vector<int>& turnedOff() const { return m_turnedOff; }
 
+    // The last bind's portal call that did not succeed, with the portal's
+    // answer, as one line for the user (PortalAnswerText); empty where each
+    // call succeeded.
+    const std::string& failedAnswer() const { return m_failedAnswer; }
+
     // Withdraws `id`: the session closes at once, and the rest of the set
     // is bound again on the next turn of the event loop.
     void remove(int id);
@@ -159,6 +164,7 @@ private:
     QString m_checker; // the session that checked what the desktop bound
     std::map<int, Held> m_held;
     std::vector<int> m_turnedOff;
+    std::string m_failedAnswer;
     bool m_rebindPending = false;
     bool m_binding = false; // awaiting the portal's answers to a bind
     bool m_abandoned = false; // the bind awaited is given up
