@@ -54,8 +54,10 @@ int main(int argc, char* argv[])
             QCoreApplication core(argc, argv);
             const plivona::PressOutcome outcome = plivona::SendPress(request.pressId);
             const std::string line = plivona::PressOutcomeLine(outcome, request.pressId);
-            if (!line.empty())
-                std::fprintf(stderr, "%s\n", line.c_str());
+            if (!line.empty()) {
+                const std::string text = line + "\n";
+                std::fwrite(text.data(), 1, text.size(), stderr);
+            }
             return plivona::PressExitStatus(outcome);
         }
 #endif
