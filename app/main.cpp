@@ -22,6 +22,7 @@
 #include <QThreadPool>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -58,7 +59,11 @@ int main(int argc, char* argv[])
                 const std::string text = line + "\n";
                 std::fwrite(text.data(), 1, text.size(), stderr);
             }
-            return plivona::PressExitStatus(outcome);
+            // Ends here, without the teardown: Qt's D-Bus thread, stopping
+            // after the application object, now and then writes lines of
+            // its own about types it no longer has, and stderr holds one.
+            std::fflush(nullptr);
+            std::_Exit(plivona::PressExitStatus(outcome));
         }
 #endif
     }
