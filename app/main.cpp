@@ -22,6 +22,7 @@
 #include <QThreadPool>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -54,9 +55,15 @@ int main(int argc, char* argv[])
             QCoreApplication core(argc, argv);
             const plivona::PressOutcome outcome = plivona::SendPress(request.pressId);
             const std::string line = plivona::PressOutcomeLine(outcome, request.pressId);
-            if (!line.empty())
-                std::fprintf(stderr, "%s\n", line.c_str());
-            return plivona::PressExitStatus(outcome);
+            if (!line.empty()) {
+                const std::string text = line + "\n";
+                std::fwrite(text.data(), 1, text.size(), stderr);
+            }
+            // Ends here, without the teardown: Qt's D-Bus thread, stopping
+            // after the application object, now and then writes lines of
+            // its own about types it no longer has, and stderr holds one.
+            std::fflush(nullptr);
+            std::_Exit(plivona::PressExitStatus(outcome));
         }
 #endif
     }
