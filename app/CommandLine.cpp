@@ -57,6 +57,7 @@ constexpr std::string_view kHelp =
     "              an ID that names no binding\n";
 #endif
 
+#ifndef _WIN32
 // A HotkeyId of the binding table, written in decimal digits alone.
 std::optional<int> ParseHotkeyId(std::string_view text)
 {
@@ -73,6 +74,7 @@ std::optional<int> ParseHotkeyId(std::string_view text)
             return value;
     return std::nullopt;
 }
+#endif
 
 } // namespace
 
