@@ -30,15 +30,16 @@ fi
 # The Wayland tests run the plain build's program in Wayland sessions of
 # Debian trees (each built once per machine into ~/.cache/plivona, a minute
 # or two and 1-1.5 GB; the host is not changed): KDE Plasma 6.3 and GNOME 48
-# of Debian 13, KDE Plasma 6.7 and GNOME 51 of Debian unstable.
+# of Debian 13, KDE Plasma 6.7, GNOME 51 and sway 1.12 of Debian unstable.
 # PLIVONA_WAYLAND=0 leaves them all out of a quick local run,
 # PLIVONA_WAYLAND_GNOME=0 the GNOME sessions, PLIVONA_WAYLAND_SID=0 those of
 # Debian unstable.
 declare -A tree_option=([kde]=PLIVONA_WAYLAND_TREE [gnome]=PLIVONA_WAYLAND_GNOME_TREE
-  [kde-sid]=PLIVONA_WAYLAND_KDE_SID_TREE [gnome-sid]=PLIVONA_WAYLAND_GNOME_SID_TREE)
+  [kde-sid]=PLIVONA_WAYLAND_KDE_SID_TREE [gnome-sid]=PLIVONA_WAYLAND_GNOME_SID_TREE
+  [sway-sid]=PLIVONA_WAYLAND_SWAY_SID_TREE)
 desktops=()
 if [ "${PLIVONA_WAYLAND:-1}" != 0 ]; then
-  for desktop in kde gnome kde-sid gnome-sid; do
+  for desktop in kde gnome kde-sid gnome-sid sway-sid; do
     case $desktop in gnome*) [ "${PLIVONA_WAYLAND_GNOME:-1}" != 0 ] || continue ;; esac
     case $desktop in *-sid) [ "${PLIVONA_WAYLAND_SID:-1}" != 0 ] || continue ;; esac
     desktops+=("$desktop")
@@ -58,7 +59,7 @@ bash scripts/check-windows-build.sh
 
 # The build knows each tree by its path; the tests wait for the trees.
 wayland=()
-for desktop in kde gnome kde-sid gnome-sid; do
+for desktop in kde gnome kde-sid gnome-sid sway-sid; do
   wayland+=(-D"${tree_option[$desktop]}"=)
 done
 for desktop in "${desktops[@]}"; do

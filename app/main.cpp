@@ -9,6 +9,9 @@
 #include "app/platform/SystemServices.h"
 #ifdef _WIN32
 #include "app/platform/win32/Console.h"
+#else
+#include "app/platform/linux/PressRequest.h"
+#include "app/platform/x11/SessionRestart.h"
 #endif
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
@@ -19,6 +22,7 @@
 #include <QThreadPool>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -27,20 +31,41 @@
 
 int main(int argc, char* argv[])
 {
-    // --version and --help are answered before any window or display opens.
-    // A start without arguments makes no C++ stream: the first one sets up
-    // the C++ library's locales, memory the tray program would keep for good.
+    // --version and --help are answered before any window or display opens,
+    // and so is --press, which hands a press to the running copy.  A start
+    // without arguments makes no C++ stream: the first one sets up the C++
+    // library's locales, memory the tray program would keep for good.
     if (argc > 1) {
         std::ostringstream answer;
-        if (const auto status = plivona::AnswerCommandLine(argc, argv, answer)) {
+        std::ostringstream errors;
+        const plivona::CommandLineRequest request = plivona::ReadCommandLine(argc, argv, answer, errors);
+        if (request.kind == plivona::CommandLineRequest::Kind::Answered) {
 #ifdef _WIN32
             plivona::win32::UseParentConsole();
 #endif
             const std::string text = answer.str();
+            const std::string error = errors.str();
             std::fwrite(text.data(), 1, text.size(), stdout);
             std::fflush(stdout);
-            return *status;
+            std::fwrite(error.data(), 1, error.size(), stderr);
+            return request.status;
         }
+#ifndef _WIN32
+        if (request.kind == plivona::CommandLineRequest::Kind::Press) {
+            QCoreApplication core(argc, argv);
+            const plivona::PressOutcome outcome = plivona::SendPress(request.pressId);
+            const std::string line = plivona::PressOutcomeLine(outcome, request.pressId);
+            if (!line.empty()) {
+                const std::string text = line + "\n";
+                std::fwrite(text.data(), 1, text.size(), stderr);
+            }
+            // Ends here, without the teardown: Qt's D-Bus thread, stopping
+            // after the application object, now and then writes lines of
+            // its own about types it no longer has, and stderr holds one.
+            std::fflush(nullptr);
+            std::_Exit(plivona::PressExitStatus(outcome));
+        }
+#endif
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plivona"));
@@ -54,6 +79,10 @@ int main(int argc, char* argv[])
     // a megabyte each under Wine; a tray utility that draws now and then
     // lets them go as soon as they are done.
     QThreadPool::globalInstance()->setExpiryTimeout(0);
+#ifndef _WIN32
+    // Its autostart entry starts the program at log-in, not the session.
+    plivona::KeepOutOfSavedSessions(app);
+#endif
 
 #ifdef _WIN32
     // Started in the user's own folder, %APPDATA%\Plivona, as the installer's
@@ -75,6 +104,11 @@ int main(int argc, char* argv[])
     // hotkeys are the desktop portal's global shortcuts, refused with the
     // reason told where the session offers none).
     plivona::SystemServices system;
+    // A copy that a session manager restores (from a session saved before
+    // the program asked not to be) beside the copy that runs ends at once,
+    // with no window: the user did not start it.
+    if (app.isSessionRestored() && !system.firstCopy())
+        return 0;
     plivona::Services& services = system.services();
     try {
         auto form2 = std::make_unique<plivona::TForm2>();

@@ -4,14 +4,17 @@
 # with XWayland, the desktop portal and its KDE backend, Qt's Wayland plugin)
 # or GNOME (gnome-shell, that is Mutter, with XWayland, the portal and its
 # GNOME backend, Qt's Wayland plugin), each of Debian 13 (KDE Plasma 6.3,
-# GNOME 48) or of Debian unstable (kde-sid, gnome-sid: the newest desktops).
+# GNOME 48) or of Debian unstable (kde-sid, gnome-sid: the newest desktops),
+# or sway of Debian unstable (sway-sid: wlroots with XWayland, swaybar as the
+# tray host, the portal with its wlroots backend, grim for screenshots).
 # The host is not changed: the tree is a folder, entered later in private
-# namespaces (tests/wayland/session.sh, tests/wayland/gnome/session.sh).
+# namespaces (tests/wayland/session.sh, tests/wayland/gnome/session.sh,
+# tests/wayland/sway/session.sh).
 # Later runs find the finished tree and only print its path.  Each tree has
 # its own lock, so that two trees build side by side.
 #
-#   scripts/build-wayland-tree.sh [kde|gnome|kde-sid|gnome-sid]           build (or reuse), print the tree
-#   scripts/build-wayland-tree.sh [kde|gnome|kde-sid|gnome-sid] --print   print the folder the list maps to
+#   scripts/build-wayland-tree.sh [kde|gnome|kde-sid|gnome-sid|sway-sid]           build (or reuse), print the tree
+#   scripts/build-wayland-tree.sh [kde|gnome|kde-sid|gnome-sid|sway-sid] --print   print the folder the list maps to
 #
 # Environment: PLIVONA_CACHE (default ~/.cache/plivona).  Needs root.
 set -euo pipefail
@@ -19,7 +22,7 @@ set -euo pipefail
 cache=${PLIVONA_CACHE:-$HOME/.cache/plivona}
 suite=trixie
 desktop=kde
-case "${1:-}" in kde|gnome|kde-sid|gnome-sid) desktop=$1; shift ;; esac
+case "${1:-}" in kde|gnome|kde-sid|gnome-sid|sway-sid) desktop=$1; shift ;; esac
 case $desktop in *-sid) suite=sid; desktop=${desktop%-sid} ;; esac
 case $desktop in
   kde) packages=(
@@ -38,6 +41,14 @@ case $desktop in
     fonts-dejavu-core procps
     fonts-liberation
   ) ;;
+  sway) packages=(
+    sway xwayland dbus grim libxkbcommon-tools x11-utils xdotool
+    xdg-desktop-portal xdg-desktop-portal-wlr
+    qt6-wayland libqt6dbus6 libqt6widgets6 libqt6gui6 qt6-qpa-plugins
+    libxcb1 libxcb-xkb1 libxcb-cursor0 libx11-6 libxtst6 libxss1 libwayland-client0
+    fonts-dejavu-core procps
+    fonts-liberation
+  ) ;;
 esac
 # The unstable archive's Release is often past its Valid-Until date.
 apt_options=()
@@ -48,7 +59,7 @@ tree="$cache/debian-$suite-$desktop-$key"
 case "${1:-}" in
   "") ;;
   --print) echo "$tree"; exit 0 ;;
-  *) echo "usage: $0 [kde|gnome|kde-sid|gnome-sid] [--print]" >&2; exit 2 ;;
+  *) echo "usage: $0 [kde|gnome|kde-sid|gnome-sid|sway-sid] [--print]" >&2; exit 2 ;;
 esac
 if [ -f "$tree/.complete" ]; then echo "$tree"; exit 0; fi
 [ "$(id -u)" -eq 0 ] || { echo "building the Wayland tree needs root" >&2; exit 1; }

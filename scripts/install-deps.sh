@@ -17,6 +17,7 @@ packages=(
   libxss-dev dbus-daemon python3-dbus python3-gi xscreensaver
   at-spi2-core gir1.2-atspi-2.0
   libwayland-dev libwayland-bin plasma-wayland-protocols
+  libsm-dev libice-dev
 )
 case "${1:-}" in
   --bench) packages+=(sxhkd xbindkeys) ;;

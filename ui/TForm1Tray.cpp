@@ -117,7 +117,19 @@ void TForm1::Minimize()
     // No notification area (a bare window manager, a desktop without a tray
     // extension): hidden, the editor could not be reached again, so it waits
     // minimised on the taskbar.  A tray that appears later gets the icon, and
-    // from then on the editor goes there.
+    // from then on the editor goes there.  A desktop that minimises no
+    // windows (sway without a bar) would leave a press of "Свернуть" doing
+    // nothing: the user is told instead, and the editor stays; at start-up
+    // the editor simply shows.
+    const std::string noMinimize = m_services.minimizeRefusal();
+    if (!noMinimize.empty()) {
+        if (!isVisible()) {
+            show();
+            return;
+        }
+        m_services.messageBox(noMinimize, std::string(kBoxCaption), BoxIcon::Warning, BoxOwner::None);
+        return;
+    }
     showMinimized();
 }
 

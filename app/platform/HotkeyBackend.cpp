@@ -6,7 +6,7 @@ HotkeyBackend ChooseHotkeyBackend(const SessionFacts& session)
 {
     if (session.windows)
         return HotkeyBackend::Win32;
-    if (!session.waylandDisplay.empty() || session.sessionType == "wayland")
+    if (!session.waylandDisplay.empty() || session.sessionType == "wayland" || session.xwayland)
         return HotkeyBackend::Portal;
     return HotkeyBackend::X11;
 }
@@ -33,6 +33,8 @@ DesktopKind ChooseDesktop(const SessionFacts& session)
             break;
         rest.remove_prefix(colon + 1);
     }
+    if (!session.swaySocket.empty())
+        return DesktopKind::Sway;
     return DesktopKind::Other;
 }
 

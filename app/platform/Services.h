@@ -201,6 +201,11 @@ public:
     // windows on XWayland are made closable too, alike; elsewhere a frame
     // without a close button keeps its windows from being closed.
     virtual bool windowsCloseFromOutside() const { return false; }
+    // Why the desktop cannot minimise the program's windows (sway minimises
+    // none), as one line of plain Russian: where there is no tray either,
+    // "Свернуть" tells the user this rather than doing nothing.  Empty where
+    // the desktop minimises them.
+    virtual std::string minimizeRefusal() const { return {}; }
 
     // --- system ------------------------------------------------------------
     // The operating system's 32-bit version value.

@@ -9,7 +9,9 @@
 #include "app/platform/gnome/GnomeStaleSessions.h"
 #include "app/platform/kde/KdeCommands.h"
 #include "app/platform/linux/LinuxServices.h"
+#include "app/platform/linux/UserCopy.h"
 #include "app/platform/portal/PortalHotkeys.h"
+#include "app/platform/sway/SwayCommands.h"
 #include "app/platform/wayland/WaylandCommands.h"
 #include "app/platform/x11/X11Display.h"
 #include "app/platform/x11/X11Services.h"
@@ -17,7 +19,10 @@
 #endif
 
 #ifndef _WIN32
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #endif
 
 #include <cstdlib>
@@ -44,15 +49,45 @@ SessionFacts CurrentSession()
     session.waylandDisplay = Environment("WAYLAND_DISPLAY");
     session.sessionType = Environment("XDG_SESSION_TYPE");
     session.currentDesktop = Environment("XDG_CURRENT_DESKTOP");
+    session.swaySocket = Environment("SWAYSOCK");
+#ifndef _WIN32
+    // Where Qt draws through X, the X server itself tells whether it is
+    // XWayland.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        session.xwayland = X11Display::OfQt().xwayland;
+#endif
     return session;
 }
 
 #ifndef _WIN32
 namespace {
 
-// A Wayland session: the portal's global shortcuts, the desktop's own
-// commands, and X11 window hints where Qt draws on XWayland.
-std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
+// A Wayland session: the portal's global shortcuts (none in a second copy),
+// the desktop's own commands, and X11 window hints where Qt draws on
+// XWayland.
+// How the compositor's own key bindings start the program: by its name
+// where that is the program on the PATH, by its full path otherwise.
+std::string ProgramForBindings()
+{
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("plivona"));
+    if (!found.isEmpty() && QFileInfo(found).canonicalFilePath() == self)
+        return "plivona";
+    return self.toStdString();
+}
+
+// The compositor, as the session's environment names it.
+Compositor SessionCompositor()
+{
+    return IdentifyCompositor({Environment("XDG_CURRENT_DESKTOP"), Environment("SWAYSOCK"),
+                               Environment("HYPRLAND_INSTANCE_SIGNATURE"), Environment("NIRI_SOCKET"),
+                               Environment("WAYLAND_DISPLAY")});
+}
+
+constexpr char kSwayNoMinimizeText[] =
+    "Sway не сворачивает окна, а трея нет (нет swaybar): окно остаётся на экране.";
+
+std::unique_ptr<LinuxServices> WaylandSession(DesktopKind desktop, bool firstCopy)
 {
     auto services = std::make_unique<LinuxServices>();
     LinuxServices* session = services.get();
@@ -64,12 +99,18 @@ std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
     case DesktopKind::Gnome:
         services->setCommands(std::make_unique<GnomeCommands>(tell));
         break;
+    case DesktopKind::Sway:
+        services->setCommands(std::make_unique<SwayCommands>(tell, Environment("SWAYSOCK")));
+        services->setMinimizeRefusal(kSwayNoMinimizeText);
+        break;
     default:
         services->setCommands(std::make_unique<WaylandCommands>(tell));
         break;
     }
     services->setWindows(std::make_unique<X11Windows>(X11Display::OfQt()));
     services->setWindowsCloseFromOutside(true);
+    if (!firstCopy)
+        return services;
     // GNOME's portal binds the combinations GNOME itself holds and never
     // delivers them: they are refused.  GNOME's outcomes of a pass (its
     // dialog cancelled or unanswered, a shortcut turned off) are told in
@@ -93,7 +134,8 @@ std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
         services->setHotkeyWaitWindowAllowed(false);
     services->setHotkeys(std::make_unique<PortalHotkeys>(
         std::string(kApplicationId), [session](int id) { session->deliverHotkey(id); },
-        std::move(desktopHeld), std::move(passReasonText), std::move(staleSweep)));
+        std::move(desktopHeld), std::move(passReasonText), std::move(staleSweep), SessionCompositor(),
+        ProgramForBindings()));
     return services;
 }
 
@@ -101,7 +143,9 @@ std::unique_ptr<Services> WaylandSession(DesktopKind desktop)
 #endif
 
 // The one place that composes the session's services.
-SystemServices::SystemServices() : m_backend(ChooseHotkeyBackend(CurrentSession()))
+SystemServices::SystemServices() : SystemServices(CurrentSession()) {}
+
+SystemServices::SystemServices(const SessionFacts& facts) : m_backend(ChooseHotkeyBackend(facts))
 {
 #ifdef _WIN32
     auto win32 = std::make_unique<Win32Services>();
@@ -109,14 +153,31 @@ SystemServices::SystemServices() : m_backend(ChooseHotkeyBackend(CurrentSession(
     m_ownWindow = [backend = win32.get()](QWidget& window) { backend->ownWindow(window); };
     m_services = std::move(win32);
 #else
+    // One copy of the program per user binds hotkeys; its lock is kept
+    // apart for each X display.
+    m_copy = std::make_unique<UserCopy>(Environment("DISPLAY"));
+    std::unique_ptr<LinuxServices> session;
     if (m_backend == HotkeyBackend::Portal)
-        m_services = WaylandSession(ChooseDesktop(CurrentSession()));
+        session = WaylandSession(ChooseDesktop(facts), m_copy->first());
     else
-        m_services = std::make_unique<X11Services>();
+        session = std::make_unique<X11Services>();
+    if (!m_copy->first())
+        session->refuseHotkeys(kSecondCopyRefusalText);
+    m_copy->setPressHandler([services = session.get()](int id) { return services->takePress(id); });
+    m_services = std::move(session);
 #endif
 }
 
 SystemServices::~SystemServices() = default;
+
+bool SystemServices::firstCopy() const
+{
+#ifdef _WIN32
+    return true;
+#else
+    return m_copy->first();
+#endif
+}
 
 void SystemServices::setMainWindow(QWidget* window)
 {

@@ -8,6 +8,8 @@
 //   the session offers none), the commands of KDE Plasma (kde/), GNOME
 //   (gnome/) or another desktop (wayland/), and X11 window hints where Qt
 //   draws on XWayland.
+// On Linux one copy of the program per user binds hotkeys
+// (linux/UserCopy.h); a second copy refuses every registration and says why.
 #pragma once
 
 #include "app/platform/HotkeyBackend.h"
@@ -20,6 +22,8 @@ class QWidget;
 
 namespace plivona {
 
+class UserCopy;
+
 // The running session, as the environment describes it.
 SessionFacts CurrentSession();
 
@@ -27,6 +31,8 @@ class SystemServices {
 public:
     // Needs a QApplication.
     SystemServices();
+    // For the session `facts` describe.
+    explicit SystemServices(const SessionFacts& facts);
     ~SystemServices();
 
     SystemServices(const SystemServices&) = delete;
@@ -34,6 +40,9 @@ public:
 
     Services& services() { return *m_services; }
     HotkeyBackend hotkeyBackend() const { return m_backend; }
+    // Whether this is the copy of the program that binds this user's
+    // hotkeys (on Windows the system alone decides: always).
+    bool firstCopy() const;
 
     // The program's main window (Form1).  On Windows the hotkeys and the
     // application's boxes belong to it; elsewhere nothing needs it.
@@ -44,6 +53,8 @@ public:
 
 private:
     HotkeyBackend m_backend;
+    // Declared before the services: the copy's name and lock outlive them.
+    std::unique_ptr<UserCopy> m_copy;
     std::unique_ptr<Services> m_services;
     std::function<void(QWidget*)> m_setMainWindow;
     std::function<void(QWidget&)> m_ownWindow;

@@ -828,6 +828,45 @@ TEST_F(EditorTest, WithoutATrayMinimizeLeavesTheEditorOnTheTaskbar)
     EXPECT_FALSE(form->isMinimized());
 }
 
+// A desktop that minimises no windows (sway) and no tray: the splash's end
+// shows the editor as it is, without a box; "Свернуть" and a close from
+// outside tell the user why the editor stays, and it stays on the screen.
+// A tray that comes later takes the editor as anywhere.
+TEST_F(EditorTest, WhereNothingMinimisesMinimizeTellsTheUser)
+{
+    trayAvailable = false;
+    services.noMinimize = "Sway не сворачивает окна, а трея нет (нет swaybar): окно остаётся на экране.";
+    TForm2 splash;
+    splash.Timer1->stop();
+    splash.setForm1(form.get());
+    splash.show();
+    for (int tick = 0; tick < 4; ++tick)
+        splash.Timer1Timer();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(services.boxes.empty());
+
+    for (const char* how : {"the button", "a close from outside"}) {
+        SCOPED_TRACE(how);
+        services.boxes.clear();
+        if (std::string(how) == "the button")
+            form->ui.BitBtn6->click();
+        else
+            form->close();
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].text, services.noMinimize);
+        EXPECT_EQ(services.boxes[0].caption, "  Plivona");
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->isMinimized());
+    }
+
+    trayAvailable = true;
+    services.boxes.clear();
+    form->ui.BitBtn6->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(services.boxes.empty());
+}
+
 // The notification area goes away while the editor waits in it: it comes
 // back to the taskbar, minimised; while another one still holds the icon, or
 // with the editor on the screen, nothing changes.

@@ -53,6 +53,8 @@ public:
     // Whether a window may show while a pass waits for the desktop (not on
     // Qt's Wayland plugin).
     bool waitWindowAllowed = true;
+    // What minimizeRefusal() answers.
+    std::string noMinimize;
     // Whether the desktop is shown (after showDesktop, until leaveShowDesktop).
     bool showingDesktop = false;
     // Whether the application's taskbar entry is shown, as the program last
@@ -77,6 +79,7 @@ public:
     void prepareNormalShow(std::uintptr_t) override {}
     bool windowsCloseFromOutside() const override { return closeFromOutside; }
     bool hotkeyWaitWindowAllowed() const override { return waitWindowAllowed; }
+    std::string minimizeRefusal() const override { return noMinimize; }
     std::uint32_t systemVersion() override { return version; }
     void showTaskbarEntry(bool shown) override { taskbarEntryShown = shown; }
 

@@ -1,5 +1,8 @@
 #include "app/platform/linux/LinuxServices.h"
 
+#include "app/CommandLine.h"
+#include "bindings/KeyNames.h"
+
 #include "app/platform/linux/LinuxCommands.h"
 #include "app/platform/linux/OpenRules.h"
 #include "app/platform/linux/PlatformText.h"
@@ -9,6 +12,7 @@
 #include "registration/Registration.h"
 
 #include <QDesktopServices>
+#include <QTimer>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -52,24 +56,49 @@ void LinuxServices::setWindows(std::unique_ptr<SessionWindows> windows)
 
 bool LinuxServices::registerHotKey(int id, unsigned modifiers, int vk)
 {
-    return m_hotkeys && m_hotkeys->add(id, modifiers, vk);
+    if (!m_refusal.empty() || !m_hotkeys || !m_hotkeys->add(id, modifiers, vk))
+        return false;
+    if (!IsNoCombination(modifiers, vk))
+        m_held.insert(id);
+    return true;
 }
 
 std::vector<bool> LinuxServices::registerHotKeys(const std::vector<HotKeyRequest>& requests)
 {
-    if (!m_hotkeys)
+    if (!m_refusal.empty() || !m_hotkeys)
         return std::vector<bool>(requests.size(), false);
-    return m_hotkeys->addAll(requests);
+    std::vector<bool> answers = m_hotkeys->addAll(requests);
+    for (std::size_t i = 0; i < requests.size() && i < answers.size(); ++i)
+        if (answers[i] && !IsNoCombination(requests[i].modifiers, requests[i].vk))
+            m_held.insert(requests[i].id);
+    return answers;
 }
 
 void LinuxServices::unregisterHotKey(int id)
 {
+    m_held.erase(id);
     if (m_hotkeys)
         m_hotkeys->remove(id);
 }
 
+unsigned LinuxServices::takePress(int id)
+{
+    if (messageBoxOpen())
+        return static_cast<unsigned>(PressOutcome::BoxOpen);
+    // The session's own key bindings may press a binding the program could
+    // not bind itself (a compositor without global shortcuts).
+    const bool fromSession = m_refusal.empty() && m_hotkeys && m_hotkeys->takesOutsidePress(id);
+    if (m_held.count(id) == 0 && !fromSession)
+        return static_cast<unsigned>(m_held.empty() ? PressOutcome::HotkeysOff : PressOutcome::NotBound);
+    // Posted, as the system's notice is: the request is answered first.
+    QTimer::singleShot(0, this, [this, id] { deliverHotkey(id); });
+    return static_cast<unsigned>(PressOutcome::Taken);
+}
+
 std::string LinuxServices::hotkeyRefusal() const
 {
+    if (!m_refusal.empty())
+        return m_refusal;
     return m_hotkeys ? m_hotkeys->refusal() : std::string();
 }
 

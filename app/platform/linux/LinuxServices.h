@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ public:
     void setHotkeys(std::unique_ptr<SessionHotkeys> hotkeys);
     void setCommands(std::unique_ptr<DesktopCommands> commands);
     void setWindows(std::unique_ptr<SessionWindows> windows);
+    // Every registration is refused from now on, and `reason` says why
+    // (hotkeyRefusal): a second copy of the program binds nothing.
+    void refuseHotkeys(std::string reason) { m_refusal = std::move(reason); }
+
+    // A press of binding `id` that comes from outside (plivona --press), as
+    // a press of its combination would come: taken only while `id` holds a
+    // combination and none of the program's boxes is open, and then posted
+    // to the event loop.  Returns the number of the PressOutcome.
+    unsigned takePress(int id);
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;
     std::vector<bool> registerHotKeys(const std::vector<HotKeyRequest>& requests) override;
@@ -60,6 +70,9 @@ public:
     // Whether a window may show while a pass waits for the desktop's
     // answer (Services::hotkeyWaitWindowAllowed); allowed by default.
     void setHotkeyWaitWindowAllowed(bool allowed) { m_waitWindowAllowed = allowed; }
+    std::string minimizeRefusal() const override { return m_minimizeRefusal; }
+    // A desktop that minimises no windows (sway), and why.
+    void setMinimizeRefusal(std::string reason) { m_minimizeRefusal = std::move(reason); }
 
     std::uint32_t systemVersion() override;
 
@@ -75,6 +88,10 @@ private:
     ProgramStarter* m_starter;
     bool m_closeFromOutside = false;
     bool m_waitWindowAllowed = true;
+    std::string m_refusal;
+    std::string m_minimizeRefusal;
+    // The ids that hold a combination now.
+    std::set<int> m_held;
     // Declared after the starter: the parts go first.
     std::unique_ptr<SessionWindows> m_windows;
     std::unique_ptr<DesktopCommands> m_commands;

@@ -34,6 +34,14 @@ public:
     virtual std::string passReason() const { return {}; }
     // Services::abandonHotkeyPass.
     virtual void abandonPass() {}
+    // Whether a press of `id` from outside (plivona --press) is taken though
+    // `id` holds no combination: the session's own key bindings press it
+    // (a compositor without global shortcuts, given the lines for them).
+    virtual bool takesOutsidePress(int id) const
+    {
+        (void)id;
+        return false;
+    }
     // Gets the ids of held hotkeys the session took back and could not give
     // again, with the reason (Services::deliverHotkeysLost).
     using LostHandler = std::function<void(const std::vector<int>& ids, const std::string& reason)>;

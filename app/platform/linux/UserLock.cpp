@@ -1,7 +1,6 @@
 #include "app/platform/linux/UserLock.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,12 +10,7 @@ namespace plivona {
 
 std::unique_ptr<UserLock> UserLock::take(const std::string& name)
 {
-    std::string path;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        path = std::string(runtime) + "/" + name + ".lock";
-    else
-        path = "/tmp/" + name + "-" + std::to_string(::getuid()) + ".lock";
+    const std::string path = "/tmp/" + name + "-" + std::to_string(::getuid()) + ".lock";
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return std::unique_ptr<UserLock>(new UserLock(-1));
@@ -42,6 +36,20 @@ UserLock::~UserLock()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+std::string UserLockName(std::string_view appId, std::string_view display)
+{
+    std::string name(appId);
+    if (display.empty())
+        return name;
+    name += "-display-";
+    for (const char c : display) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '.' || c == '-';
+        name += kept ? c : '_';
+    }
+    return name;
 }
 
 } // namespace plivona

@@ -1,11 +1,13 @@
-// A lock that one process of the user holds at a time: a file in the user's
-// runtime folder (XDG_RUNTIME_DIR, else a file of the user's own in the
-// temporary folder) locked with flock.  The lock ends with the process,
-// however it ends, and programs started by it do not inherit it.
+// A lock that one process of the user holds at a time: a file of the user's
+// own in the temporary folder, locked with flock.  Its place does not depend
+// on the environment (a copy started without XDG_RUNTIME_DIR finds the same
+// file).  The lock ends with the process, however it ends, and programs
+// started by it do not inherit it.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace plivona {
 
@@ -24,5 +26,11 @@ private:
     explicit UserLock(int fd) : m_fd(fd) {}
     int m_fd;
 };
+
+// The name of the lock of `appId` for the X display `display` (DISPLAY, may
+// be empty): the display's name kept to letters, digits, '.' and '-', so that
+// each X server (each of a user's sessions without a session bus) has its
+// own.
+std::string UserLockName(std::string_view appId, std::string_view display);
 
 } // namespace plivona

@@ -1,13 +1,14 @@
 #include "app/platform/portal/PortalHotkeys.h"
 
 #include "app/platform/linux/MenuEntry.h"
-#include "app/platform/linux/UserLock.h"
 #include "app/platform/portal/KdeRegistry.h"
 #include "app/platform/portal/PortalShortcuts.h"
 #include "bindings/KeyNames.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDir>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstddef>
@@ -16,17 +17,13 @@ namespace plivona {
 
 PortalHotkeys::PortalHotkeys(const std::string& appId, std::function<void(int)> pressed,
                              DesktopHeld desktopHeld, PassReasonText passReasonText,
-                             StaleSweep staleSweep)
-    : m_lock(UserLock::take(appId)), m_desktopHeld(std::move(desktopHeld)),
-      m_passReasonText(std::move(passReasonText))
+                             StaleSweep staleSweep, Compositor compositor, std::string program)
+    : m_desktopHeld(std::move(desktopHeld)), m_passReasonText(std::move(passReasonText)),
+      m_compositor(std::move(compositor)), m_program(std::move(program))
 {
-    if (!m_lock) {
-        m_refusal = kSecondCopyRefusalText;
-        return;
-    }
     // The desktop must find the menu entry before the first portal call.
-    const QString program = QCoreApplication::applicationFilePath();
-    if (!EnsureMenuEntry(appId, program.toStdString())) {
+    const QString self = QCoreApplication::applicationFilePath();
+    if (!EnsureMenuEntry(appId, self.toStdString())) {
         m_refusal = kNoMenuEntryText;
         return;
     }
@@ -42,34 +39,69 @@ std::string PortalHotkeys::refusal() const
 {
     if (!m_refusal.empty() || !m_portal)
         return m_refusal;
-    return m_portal->unavailableReason();
+    const std::string unavailable = m_portal->unavailableReason();
+    if (!unavailable.empty() && !m_linesRefusal.empty())
+        return m_linesRefusal;
+    return unavailable;
+}
+
+bool PortalHotkeys::takesOutsidePress(int id) const
+{
+    return std::find(m_linesBound.begin(), m_linesBound.end(), id) != m_linesBound.end();
+}
+
+// The lines go to a file of the compositor's syntax in the current folder,
+// replaced whole (a temporary file beside it, then renamed).  They are the
+// compositor's own text: UTF-8 with LF line ends.
+void PortalHotkeys::writeCompositorLines(const std::vector<Services::HotKeyRequest>& requests)
+{
+    std::vector<CompositorBinding> bindings;
+    for (const auto& request : requests)
+        bindings.push_back({request.id, request.modifiers, request.vk});
+    const std::vector<std::string> lines = CompositorBindingLines(m_compositor.kind, bindings, m_program);
+    const QString path = QDir::current().absoluteFilePath(
+        QString::fromStdString(CompositorBindingsFileName(m_compositor.kind)));
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    for (const std::string& line : lines)
+        written = written && file.write((line + "\n").c_str(), qint64(line.size() + 1)) == qint64(line.size() + 1);
+    written = written && file.commit();
+    m_linesBound.clear();
+    if (written)
+        for (const auto& request : requests)
+            if (!IsNoCombination(request.modifiers, request.vk))
+                m_linesBound.push_back(request.id);
+    m_linesRefusal = CompositorRefusalText(m_compositor, path.toStdString(), written);
 }
 
 std::string PortalHotkeys::passReason() const
 {
-    if (m_portal && m_portal->keptWithoutKey())
-        return kKdeKeepsNoKeyText;
-    if (!m_portal || !m_passReasonText)
+    if (!m_portal)
         return {};
-    PortalPassOutcome outcome;
-    outcome.heldByDesktop = m_heldByDesktop;
-    outcome.heldByUser = m_heldByUser;
-    if (m_heldByDesktop + m_heldByUser == 0) {
-        outcome.answer = m_portal->lastAnswer();
-        outcome.turnedOff = m_portal->turnedOff().size();
+    if (m_portal->keptWithoutKey())
+        return kKdeKeepsNoKeyText;
+    if (m_passReasonText) {
+        PortalPassOutcome outcome;
+        outcome.heldByDesktop = m_heldByDesktop;
+        outcome.heldByUser = m_heldByUser;
+        if (m_heldByDesktop + m_heldByUser == 0) {
+            outcome.answer = m_portal->lastAnswer();
+            outcome.turnedOff = m_portal->turnedOff().size();
+        }
+        if (std::string reason = m_passReasonText(outcome); !reason.empty())
+            return reason;
     }
-    return m_passReasonText(outcome);
+    // Any other portal answer than success is told, with its method.
+    return m_portal->failedAnswer();
 }
 
-// The portal's sessions close before the lock is let go.
-PortalHotkeys::~PortalHotkeys()
-{
-    m_portal.reset();
-    m_lock.reset();
-}
+PortalHotkeys::~PortalHotkeys() = default;
 
 bool PortalHotkeys::add(int id, unsigned modifiers, int vk)
 {
+    // The file of lines is the whole pass's.
+    if (m_portal && !m_portal->unavailableReason().empty())
+        return false;
     return addAll({{id, modifiers, vk}}).front();
 }
 
@@ -78,6 +110,10 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
     if (!m_portal)
         return std::vector<bool>(requests.size(), false);
     m_heldByDesktop = m_heldByUser = 0;
+    if (!m_portal->unavailableReason().empty()) {
+        writeCompositorLines(requests);
+        return std::vector<bool>(requests.size(), false);
+    }
     if (!m_desktopHeld)
         return m_portal->bind(requests);
     // A pass with a combination the desktop holds fails whatever the

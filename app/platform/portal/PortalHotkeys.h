@@ -2,19 +2,25 @@
 // (PortalShortcuts) for the program's application id; where the session
 // offers none, every registration is refused and the reason is told.
 //
-// One copy of the program per user talks to the portal.  The desktop keys
-// shortcuts by application id, not by process: a second copy's sessions
-// would take or withdraw the first copy's keys (KDE withdraws all of them
-// when any session of the application closes).  So the first copy holds a
-// lock of the user's (UserLock) as long as it runs, and a copy that finds it
-// held opens no portal session and refuses every registration, as a second
-// copy's grabs fail on X11.
+// One copy of the program per user talks to the portal (linux/UserCopy.h):
+// the desktop keys shortcuts by application id, not by process, so a second
+// copy's sessions would take or withdraw the first copy's keys (KDE
+// withdraws all of them when any session of the application closes).  A
+// second copy makes no PortalHotkeys at all.
 //
 // Before the first portal call the program's menu entry must be there
 // (MenuEntry.h): KDE keeps the shortcuts of an application without one
 // inactive.  Where it cannot be written, every registration is refused.
+//
+// A compositor without the portal's global shortcuts (sway) can run the
+// bindings from its own key bindings through `plivona --press ID`: each
+// pass writes their lines in its syntax to a file in the current folder,
+// beside Config.pv (CompositorBindings.h), the refusal names the compositor
+// and the file, and a press from outside is taken for each binding the file
+// holds.
 #pragma once
 
+#include "app/platform/linux/CompositorBindings.h"
 #include "app/platform/linux/SessionHotkeys.h"
 #include "app/platform/portal/PortalPass.h"
 
@@ -30,9 +36,6 @@
 namespace plivona {
 
 class PortalShortcuts;
-class UserLock;
-
-inline constexpr char kSecondCopyRefusalText[] = "Кнопки держит уже запущенная Plivona.";
 
 class PortalHotkeys : public SessionHotkeys {
 public:
@@ -52,9 +55,12 @@ public:
     using StaleSweep = std::function<bool(QDBusConnection& bus, const std::vector<QString>& own)>;
 
     // `pressed` gets the id of every shortcut the desktop reports pressed.
+    // `compositor` is the session's, and `program` how its bindings start
+    // the program.
     PortalHotkeys(const std::string& appId, std::function<void(int)> pressed,
                   DesktopHeld desktopHeld = {}, PassReasonText passReasonText = {},
-                  StaleSweep staleSweep = {});
+                  StaleSweep staleSweep = {}, Compositor compositor = {},
+                  std::string program = "plivona");
     ~PortalHotkeys() override;
 
     PortalHotkeys(const PortalHotkeys&) = delete;
@@ -68,9 +74,12 @@ public:
     void abandonPass() override;
     void setLostHandler(LostHandler handler) override;
     void setWaitHandler(WaitHandler handler) override;
+    bool takesOutsidePress(int id) const override;
 
 private:
-    std::unique_ptr<UserLock> m_lock;
+    // No global shortcuts here: the compositor's lines for `requests`.
+    void writeCompositorLines(const std::vector<Services::HotKeyRequest>& requests);
+
     std::unique_ptr<PortalShortcuts> m_portal;
     DesktopHeld m_desktopHeld;
     PassReasonText m_passReasonText;
@@ -78,6 +87,10 @@ private:
     // The last pass's combinations refused before the portal was asked.
     std::size_t m_heldByDesktop = 0;
     std::size_t m_heldByUser = 0;
+    Compositor m_compositor;
+    std::string m_program;
+    std::string m_linesRefusal;     // the refusal that names the file of lines
+    std::vector<int> m_linesBound;  // the ids the file of lines binds
 };
 
 } // namespace plivona

@@ -309,6 +309,8 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
     if (reply.type() == QDBusMessage::ReplyMessage)
         m_portalAnswered = true;
     if (reply.type() != QDBusMessage::ReplyMessage) {
+        if (!m_abandoned)
+            m_failedAnswer = PortalAnswerText(method.toStdString(), std::nullopt, reply.errorName().toStdString());
         m_bus.disconnect(kPortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
                          QStringLiteral("Response"), &waiter, SLOT(onResponse(uint, QVariantMap)));
         // Given up before the portal took the call: the request it makes
@@ -342,6 +344,8 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
             handle = reply.arguments().first().value<QDBusObjectPath>().path();
         if (handle.isEmpty())
             handle = requestPath;
+        if (!m_abandoned)
+            m_failedAnswer = PortalAnswerText(method.toStdString(), std::nullopt);
         const QDBusMessage close = QDBusMessage::createMethodCall(
             kPortalService, handle, QStringLiteral("org.freedesktop.portal.Request"),
             QStringLiteral("Close"));
@@ -353,6 +357,10 @@ std::optional<PortalShortcuts::Answer> PortalShortcuts::call(const QString& meth
         return std::nullopt;
     }
     m_heard = true;
+    // A code other than 0 with nothing in the answer failed (GNOME 48
+    // answers a bind that succeeded with 2 and its shortcuts).
+    if (waiter.response != 0 && !waiter.results.contains(QStringLiteral("shortcuts")))
+        m_failedAnswer = PortalAnswerText(method.toStdString(), waiter.response);
     return Answer{waiter.response, waiter.results};
 }
 
@@ -458,6 +466,7 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindAll(const std::map<int
 {
     m_turnedOff.clear();
     m_timedOut = false;
+    m_failedAnswer.clear();
     std::map<int, Held> bound = bindSet(set, &m_turnedOff);
     // A session that could not even be made in time.
     if (m_lastAnswer == PortalAnswer::None && m_timedOut)

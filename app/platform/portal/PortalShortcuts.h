@@ -105,6 +105,11 @@ public:
     using StaleSweep = std::function<bool(QDBusConnection& bus, const std::vector<QString>& own)>;
     void setStaleSweep(StaleSweep sweep) { m_staleSweep = std::move(sweep); }
 
+    // The last bind's portal call that did not succeed, with the portal's
+    // answer, as one line for the user (PortalAnswerText); empty where each
+    // call succeeded.
+    const std::string& failedAnswer() const { return m_failedAnswer; }
+
     // Withdraws `id`: the session closes at once, and the rest of the set
     // is bound again on the next turn of the event loop.
     void remove(int id);
@@ -183,6 +188,7 @@ private:
     bool m_timedOut = false; // a request of this bind had no answer in time
     StaleSweep m_staleSweep;
     std::vector<QString> m_staleSessions; // the program's, of an ended portal service
+    std::string m_failedAnswer;
     bool m_rebindPending = false;
     bool m_binding = false; // awaiting the portal's answers to a bind
     bool m_abandoned = false; // the bind awaited is given up

@@ -246,4 +246,17 @@ std::string PortalDescription(int hotkeyId)
     return std::string(page) + ", индекс " + std::to_string(slot->index);
 }
 
+std::string PortalAnswerText(std::string_view method, std::optional<unsigned> response,
+                             std::string_view error)
+{
+    const std::string name(method);
+    if (response) {
+        const char* meaning = *response == 1 ? " (отменено)" : *response == 2 ? " (отказ или сбой)" : "";
+        return "Портал ответил на " + name + " кодом " + std::to_string(*response) + meaning + ".";
+    }
+    if (error.empty())
+        return "Портал не ответил на " + name + ".";
+    return "Портал ответил на " + name + " ошибкой " + std::string(error) + ".";
+}
+
 } // namespace plivona

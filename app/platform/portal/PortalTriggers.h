@@ -86,4 +86,11 @@ bool HeldOnlyBy(const std::vector<KeyHolder>& holders, std::string_view componen
 // never empty.
 std::string PortalDescription(int hotkeyId);
 
+// The reason line of a pass whose portal call did not succeed: the method
+// and the portal's answer, its response code (1: cancelled, 2: ended in
+// another way) or, with no response, the bus's error name (none: the portal
+// did not answer in time).
+std::string PortalAnswerText(std::string_view method, std::optional<unsigned> response,
+                             std::string_view error = {});
+
 } // namespace plivona

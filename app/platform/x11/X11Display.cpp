@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <cstdlib>
+
 #include <xcb/xcb.h>
 // xkb.h names a field "explicit", a C++ keyword.
 #define explicit explicit_
@@ -31,6 +33,13 @@ X11Display X11Display::OfQt()
     if (const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(conn, &xcb_xkb_id)) {
         display.xkbPresent = xkb->present;
         display.xkbFirstEvent = xkb->first_event;
+    }
+    static constexpr char kXWayland[] = "XWAYLAND";
+    const xcb_query_extension_cookie_t cookie =
+        xcb_query_extension(conn, sizeof kXWayland - 1, kXWayland);
+    if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(conn, cookie, nullptr)) {
+        display.xwayland = reply->present;
+        std::free(reply);
     }
     return display;
 }

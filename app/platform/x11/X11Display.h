@@ -14,6 +14,9 @@ struct X11Display {
     int screen = 0; // the default screen's number
     bool xkbPresent = false;
     std::uint8_t xkbFirstEvent = 0;
+    // The X server is XWayland (it has the XWAYLAND extension): a Wayland
+    // session, whatever the environment says.
+    bool xwayland = false;
 
     // Needs a QGuiApplication.
     static X11Display OfQt();
