@@ -132,6 +132,7 @@ void Registration::UnregisterAll(bool loud)
     if (m_passPending)
         return;
     WithdrawAll(loud);
+    m_services.hotkeysSwitchedOff();
 }
 
 void Registration::WithdrawAll(bool loud)

@@ -103,6 +103,12 @@ public:
     // dialog): the backend withdraws the request, and the pass returns at
     // once with nothing bound.  Nothing where no pass waits.
     virtual void abandonHotkeyPass() {}
+    // The user switched the hotkeys off ("Отключить кнопки", the tray, a
+    // close from outside), as distinct from the withdrawal after a failed
+    // pass: presses that reach the program from outside the backend's own
+    // grabs (a compositor's key bindings calling plivona --press) stop too,
+    // until the next pass.
+    virtual void hotkeysSwitchedOff() {}
 
     // The system took back hotkeys the program held and could not give them
     // again (the desktop portal restarted and refused them or never came

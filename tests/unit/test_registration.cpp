@@ -332,6 +332,30 @@ TEST_F(RegistrationTest, RefusingBackendSaysWhyInTheBoxAndWindowButNotTheFile)
     EXPECT_EQ(window.lines[33], ReportFileFailedLine());
 }
 
+// Where the compositor's own bindings press the keys (plivona --press on a
+// desktop with no global shortcuts), every pass fails and withdraws its
+// keys; only the user's switching off, loud or quiet, tells the backend to
+// stop taking those presses.
+TEST_F(RegistrationTest, OnlyTheUsersSwitchOffStopsPressesFromOutside)
+{
+    services.refusal = "Здесь кнопки не прописать.";
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool switchedOff;
+    } cases[] = {
+        {"a failed loud pass", [&] { registration.RegisterAll(true); }, false},
+        {"a failed quiet pass", [&] { registration.RegisterAll(false); }, false},
+        {"\"Отключить кнопки\"", [&] { registration.UnregisterAll(true); }, true},
+        {"a close from outside", [&] { registration.UnregisterAll(false); }, true},
+    };
+    for (const auto& c : cases) {
+        services.calls.clear();
+        c.act();
+        EXPECT_EQ(services.callsStartingWith("switched off").size(), c.switchedOff ? 1u : 0u) << c.what;
+    }
+}
+
 // A backend that knows why it refused some combinations of a pass (the user
 // turned them off in the desktop) says so in one added line of the loud
 // pass's box and window; the refused slot alone is marked, and error.pvo

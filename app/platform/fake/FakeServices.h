@@ -68,6 +68,8 @@ public:
     std::string hotkeyPassReason() const override { return passReason; }
     // Records "abandon pass".
     void abandonHotkeyPass() override;
+    // Records "switched off".
+    void hotkeysSwitchedOff() override { calls.emplace_back("switched off"); }
     void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;
     void activateKeyboardLayout(int hkl, unsigned flags) override;
     void startScreenSaver() override;

@@ -113,6 +113,12 @@ void LinuxServices::abandonHotkeyPass()
         m_hotkeys->abandonPass();
 }
 
+void LinuxServices::hotkeysSwitchedOff()
+{
+    if (m_hotkeys)
+        m_hotkeys->dropOutsidePresses();
+}
+
 // --- shell ------------------------------------------------------------------
 
 // The show state has no meaning for programs started here, and "open" is the

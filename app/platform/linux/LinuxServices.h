@@ -52,6 +52,7 @@ public:
     std::string hotkeyRefusal() const override;
     std::string hotkeyPassReason() const override;
     void abandonHotkeyPass() override;
+    void hotkeysSwitchedOff() override;
 
     void shellOpen(const std::string& target, const std::string& verb, int showCmd) override;
 

@@ -42,6 +42,9 @@ public:
         (void)id;
         return false;
     }
+    // The user switched the hotkeys off: no press from outside is taken
+    // until the next pass (Services::hotkeysSwitchedOff).
+    virtual void dropOutsidePresses() {}
     // Gets the ids of held hotkeys the session took back and could not give
     // again, with the reason (Services::deliverHotkeysLost).
     using LostHandler = std::function<void(const std::vector<int>& ids, const std::string& reason)>;

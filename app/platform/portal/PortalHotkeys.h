@@ -75,6 +75,7 @@ public:
     void setLostHandler(LostHandler handler) override;
     void setWaitHandler(WaitHandler handler) override;
     bool takesOutsidePress(int id) const override;
+    void dropOutsidePresses() override { m_linesBound.clear(); }
 
 private:
     // No global shortcuts here: the compositor's lines for `requests`.
