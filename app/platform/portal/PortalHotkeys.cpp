@@ -110,12 +110,8 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
     if (!m_portal)
         return std::vector<bool>(requests.size(), false);
     m_heldByDesktop = m_heldByUser = 0;
-    if (!m_portal->unavailableReason().empty()) {
-        writeCompositorLines(requests);
-        return std::vector<bool>(requests.size(), false);
-    }
     if (!m_desktopHeld)
-        return m_portal->bind(requests);
+        return bindOrWriteLines(requests);
     // A pass with a combination the desktop holds fails whatever the
     // desktop says to the rest: those are refused here, and the desktop is
     // not asked at all (GNOME would ask the user to approve the rest
@@ -143,7 +139,19 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
     }
     if (m_heldByDesktop + m_heldByUser > 0)
         return answers;
-    return m_portal->bind(requests);
+    return bindOrWriteLines(requests);
+}
+
+// The portal is asked first, since only its answer tells whether it offers
+// global shortcuts; a pass given up meanwhile ("Выход") ends there, without
+// waiting for it again.  Where it offers none, the pass writes the lines of
+// the compositor's own bindings instead.
+std::vector<bool> PortalHotkeys::bindOrWriteLines(const std::vector<Services::HotKeyRequest>& requests)
+{
+    std::vector<bool> answers = m_portal->bind(requests);
+    if (m_portal->knownUnavailable())
+        writeCompositorLines(requests);
+    return answers;
 }
 
 void PortalHotkeys::abandonPass()

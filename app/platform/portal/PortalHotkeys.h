@@ -80,6 +80,8 @@ public:
 private:
     // No global shortcuts here: the compositor's lines for `requests`.
     void writeCompositorLines(const std::vector<Services::HotKeyRequest>& requests);
+    // The portal's bind, or the compositor's lines where it has no shortcuts.
+    std::vector<bool> bindOrWriteLines(const std::vector<Services::HotKeyRequest>& requests);
 
     std::unique_ptr<PortalShortcuts> m_portal;
     DesktopHeld m_desktopHeld;

@@ -68,6 +68,9 @@ public:
     // the portal offers them.  Waits for the portal's first answer where it
     // has not come yet.
     std::string unavailableReason();
+    // Whether the portal's answers so far showed that it offers no global
+    // shortcuts; never waits.
+    bool knownUnavailable() const { return !m_unavailable.empty(); }
 
     // Adds the combinations to the held set and binds the whole set anew;
     // one answer each.  (0, 0) binds nothing and is accepted; codes outside
