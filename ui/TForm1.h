@@ -13,6 +13,7 @@
 #include "ui_Form1.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHash>
 #include <QSystemTrayIcon>
@@ -25,6 +26,7 @@
 class QComboBox;
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 
 namespace plivona {
 
@@ -94,6 +96,13 @@ public:
     // The controller's registration, for the buttons and the tray.
     Registration& registration;
     QSystemTrayIcon* TrayIcon1 = nullptr;
+    // The icon's menu, which shows nothing: StatusNotifier hosts that open
+    // an item's menu instead of asking the item (Xfce, MATE, LXQt) reach the
+    // right-button toggle through it.
+    QMenu* TrayMenu1 = nullptr;
+    // When the right button last toggled the hotkeys; a host that both asks
+    // for the menu and tells of the click counts once.
+    QElapsedTimer m_trayRightToggle;
     // Built on the first browse.
     QFileDialog* OpenDialog1 = nullptr;
 
@@ -121,6 +130,7 @@ public:
     void TreeView1Click();
     void TrayIcon1MouseUp(Qt::MouseButton button);
     void TrayActivated(QSystemTrayIcon::ActivationReason reason);
+    void TrayMenuAboutToShow();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

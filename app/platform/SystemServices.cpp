@@ -12,6 +12,8 @@
 #include "app/platform/x11/X11Display.h"
 #include "app/platform/x11/X11Services.h"
 #include "app/platform/x11/X11Windows.h"
+#include "app/platform/xdesktop/DesktopX11Services.h"
+#include "app/platform/xdesktop/WindowManagerKeys.h"
 #endif
 
 #ifndef _WIN32
@@ -107,7 +109,9 @@ SystemServices::SystemServices() : m_backend(ChooseHotkeyBackend(CurrentSession(
     if (m_backend == HotkeyBackend::Portal)
         m_services = WaylandSession(ChooseDesktop(CurrentSession()));
     else
-        m_services = std::make_unique<X11Services>();
+        // The window manager's own combinations are refused as held.
+        m_services = std::make_unique<DesktopX11Services>(
+            [] { return WindowManagerHeldCombinations(X11Display::OfQt()); });
 #endif
 }
 
