@@ -13,7 +13,6 @@
 #include "ui_Form1.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHash>
 #include <QSystemTrayIcon>
@@ -100,9 +99,9 @@ public:
     // an item's menu instead of asking the item (Xfce, MATE, LXQt) reach the
     // right-button toggle through it.
     QMenu* TrayMenu1 = nullptr;
-    // When the right button last toggled the hotkeys; a host that both asks
-    // for the menu and tells of the click counts once.
-    QElapsedTimer m_trayRightToggle;
+    // A right-button toggle is under way (its box is up): another way the
+    // tray tells of the same click does not toggle again.
+    bool m_trayRightBusy = false;
     // Built on the first browse.
     QFileDialog* OpenDialog1 = nullptr;
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 
@@ -20,9 +21,6 @@ namespace {
 // How long the window manager gets to bring back the windows that "show the
 // desktop" took off the screen.
 constexpr std::chrono::milliseconds kWindowManagerTurn{500};
-
-// One right click, however many ways the tray tells of it.
-constexpr qint64 kOneRightClickMs = 700;
 
 } // namespace
 
@@ -51,9 +49,10 @@ void TForm1::TrayIcon1MouseUp(Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
-    if (m_trayRightToggle.isValid() && m_trayRightToggle.elapsed() < kOneRightClickMs)
+    if (m_trayRightBusy)
         return;
-    m_trayRightToggle.start();
+    m_trayRightBusy = true;
+    const auto done = qScopeGuard([this] { m_trayRightBusy = false; });
     if (registration.hotkeysActive())
         registration.UnregisterAll(true);
     else

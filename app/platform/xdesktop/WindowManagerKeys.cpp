@@ -71,21 +71,23 @@ std::string_view View(const QByteArray& bytes)
 
 std::vector<std::pair<unsigned, int>> WindowManagerHeldCombinations(const X11Display& display)
 {
+    // marco calls itself "Metacity (Marco)".
     const std::string name = WindowManagerName(display);
+    const auto names = [&name](std::string_view part) { return name.find(part) != std::string::npos; };
     std::vector<GnomeCombination> held;
-    if (name == "Marco") {
+    if (names("Marco")) {
         for (const char* schema : {"org.mate.Marco.window-keybindings", "org.mate.Marco.global-keybindings"}) {
             const QByteArray listing =
                 Output(QStringLiteral("gsettings"), {QStringLiteral("list-recursively"), QString::fromLatin1(schema)});
             for (const GnomeBinding& binding : ParseGsettingsListing(View(listing)))
                 held.push_back(binding.combination);
         }
-    } else if (name == "Xfwm4") {
+    } else if (names("Xfwm4")) {
         const QByteArray listing = Output(QStringLiteral("xfconf-query"),
                                           {QStringLiteral("-c"), QStringLiteral("xfce4-keyboard-shortcuts"),
                                            QStringLiteral("-l"), QStringLiteral("-v")});
         held = ParseXfwmShortcuts(View(listing));
-    } else if (name == "KWin") {
+    } else if (names("KWin")) {
         QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                    QStringLiteral("/kglobalshortcutsrc"));
         if (file.open(QIODevice::ReadOnly))
