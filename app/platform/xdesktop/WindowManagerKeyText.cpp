@@ -80,13 +80,19 @@ std::vector<GnomeCombination> ParseKdeShortcuts(std::string_view file, std::stri
             return;
         std::string_view active = line.substr(equals + 1);
         active = active.substr(0, active.find(','));
+        // KConfig writes the tab between keys as "\t".
         while (!active.empty()) {
-            const std::size_t tab = active.find('\t');
+            std::size_t tab = active.find("\\t");
+            std::size_t width = 2;
+            if (const std::size_t raw = active.find('\t'); raw < tab) {
+                tab = raw;
+                width = 1;
+            }
             if (auto combination = ParseQtKeyText(active.substr(0, tab)))
                 held.push_back(*combination);
             if (tab == std::string_view::npos)
                 break;
-            active.remove_prefix(tab + 1);
+            active.remove_prefix(tab + width);
         }
     });
     return held;

@@ -18,7 +18,7 @@ std::optional<GnomeCombination> ParseQtKeyText(std::string_view text);
 
 // The active shortcuts of group `group` ("[kwin]") of a kglobalshortcutsrc:
 // each line "Name=ACTIVE,DEFAULT,Description", ACTIVE "none" or keys
-// separated by tabs.
+// separated by tabs (written "\t" by KConfig).
 std::vector<GnomeCombination> ParseKdeShortcuts(std::string_view file, std::string_view group);
 
 // xfwm4's shortcuts in `xfconf-query -c xfce4-keyboard-shortcuts -l -v`:
