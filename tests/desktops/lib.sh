@@ -4,13 +4,15 @@
 
 . "$(dirname "${BASH_SOURCE[0]}")/../system/lib.sh"
 desktops_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The tests of one desktop run side by side: each names its pictures.
+shots_prefix=$PLIVONA_SHOTS/$PLIVONA_DESKTOP-$(basename "$0" .sh)
 
-# Saves a picture of the whole screen as $PLIVONA_SHOTS/$PLIVONA_DESKTOP-$1.png
-# (and the .xwd it was made from, for tray_icon.py), to look at.
+# Saves a picture of the whole screen as $shots_prefix-$1.png (and the .xwd
+# it was made from, for tray_icon.py), to look at.
 shot() {
-  local base=$PLIVONA_SHOTS/$PLIVONA_DESKTOP-$1
+  local base=$shots_prefix-$1
   xwd -silent -root >"$base.xwd" 2>/dev/null || return 1
-  python3 "$desktops_dir/../support/xwd2png.py" "$base.xwd" "$base.png" 2>/dev/null
+  python3 "$desktops_dir/../support/xwd2png.py" "$base.xwd" "$base.png" 2>/dev/null || true
 }
 
 # Takes the picture of the screen before the program starts, for
@@ -26,8 +28,7 @@ wait_tray_icon() {
   end=$((SECONDS + limit))
   while [ "$SECONDS" -lt "$end" ]; do
     shot icon || fail "no picture of the screen"
-    found=$(python3 "$desktops_dir/tray_icon.py" "$PLIVONA_SHOTS/$PLIVONA_DESKTOP-before.xwd" \
-      "$PLIVONA_SHOTS/$PLIVONA_DESKTOP-icon.xwd")
+    found=$(python3 "$desktops_dir/tray_icon.py" "$shots_prefix-before.xwd" "$shots_prefix-icon.xwd")
     if [ -n "$found" ]; then
       read -r icon_x icon_y <<<"$found"
       return 0

@@ -37,14 +37,14 @@ fires() {
 right_click() {
   click_icon 3
   local box
-  box=$(wait_window '^  Plivona$' 10) || { shot "no-box-$1"; fail "no box after right click $1 (see $PLIVONA_DESKTOP-no-box-$1.png)"; }
+  box=$(wait_window '^  Plivona$' 10) || { shot "no-box-$1"; fail "no box after right click $1 (see $shots_prefix-no-box-$1.png)"; }
   shot "box-$1"
   xdotool windowactivate --sync "$box" 2>/dev/null
   xdotool key --clearmodifiers Return
   if ! wait_no_window '^  Plivona$' 5; then
     # A host's menu that holds the keyboard takes the first Return.
     shot "box-stays-$1"
-    fail "Return did not close the box of right click $1 (see $PLIVONA_DESKTOP-box-stays-$1.png)"
+    fail "Return did not close the box of right click $1 (see $shots_prefix-box-stays-$1.png)"
   fi
 }
 

@@ -15,9 +15,10 @@
 namespace plivona {
 namespace {
 
-// How long the host gets to open its menu after it asked for it, and how
-// long the menu gets to close after Escape.
-constexpr std::chrono::milliseconds kMenuOpens{400};
+// How long the host gets to open its menu after it asked for it (each of
+// the StatusNotifier hosts of Xfce, MATE, LXQt and Plasma opens one; a busy
+// machine delays it), and how long the menu gets to close after Escape.
+constexpr std::chrono::milliseconds kMenuOpens{1500};
 constexpr std::chrono::milliseconds kMenuCloses{400};
 constexpr std::chrono::milliseconds kStep{10};
 
