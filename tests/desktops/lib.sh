@@ -10,8 +10,13 @@ shots_prefix=$PLIVONA_SHOTS/$PLIVONA_DESKTOP-$(basename "$0" .sh)
 # Saves a picture of the whole screen as $shots_prefix-$1.png (and the .xwd
 # it was made from, for tray_icon.py), to look at.
 shot() {
-  local base=$shots_prefix-$1
-  xwd -silent -root >"$base.xwd" 2>/dev/null || return 1
+  local base=$shots_prefix-$1 attempt
+  # xwd now and then fails to read a busy server: again, then.
+  for attempt in 1 2 3; do
+    xwd -silent -root >"$base.xwd" 2>/dev/null && break
+    [ "$attempt" = 3 ] && return 1
+    sleep 0.3
+  done
   python3 "$desktops_dir/../support/xwd2png.py" "$base.xwd" "$base.png" 2>/dev/null || true
 }
 
