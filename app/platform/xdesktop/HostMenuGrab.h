@@ -7,9 +7,10 @@
 
 namespace plivona {
 
-// Waits a moment for another client's active keyboard grab; where one comes,
-// presses Escape, which goes to the grabbing menu alone, and waits for the
-// grab to end.  Nothing where no other client grabs the keyboard.
+// Waits a moment for a popup menu on the screen (an override-redirect
+// window of a menu type); where one comes, presses Escape through XTest,
+// which goes to the menu that holds the keyboard, until it is gone.
+// Nothing where no menu comes.
 void CloseGrabbingMenu(const X11Display& display);
 
 } // namespace plivona
