@@ -14,7 +14,7 @@ windows=${PLIVONA_WINDOWS:-1}
 # What takes long on a fresh machine starts first and runs beside the rest:
 # Qt for Windows (built once per machine into ~/.cache/plivona, about 40
 # minutes with two cores) at the lowest priority, since the Linux tests
-# mostly wait; and the trees of the Wayland desktops, side by side, since
+# mostly wait; and the trees of the Wayland and X11 desktops, side by side, since
 # they mostly download.  Their output goes to build-logs/.
 mkdir -p build-logs
 background=()
@@ -34,9 +34,16 @@ fi
 # PLIVONA_WAYLAND=0 leaves them all out of a quick local run,
 # PLIVONA_WAYLAND_GNOME=0 the GNOME sessions, PLIVONA_WAYLAND_SID=0 those of
 # Debian unstable.
+# The X11 desktop tests run it in sessions of Debian 12 trees the same way
+# (about two minutes each and 0.8-1.8 GB): Xfce 4.18, MATE 1.26, LXQt 1.2
+# and KDE Plasma 5.27, each with its panel, window manager, settings daemon,
+# screen saver and session manager.  PLIVONA_X11_DESKTOPS=0 leaves them out.
 declare -A tree_option=([kde]=PLIVONA_WAYLAND_TREE [gnome]=PLIVONA_WAYLAND_GNOME_TREE
   [kde-sid]=PLIVONA_WAYLAND_KDE_SID_TREE [gnome-sid]=PLIVONA_WAYLAND_GNOME_SID_TREE
-  [sway-sid]=PLIVONA_WAYLAND_SWAY_SID_TREE)
+  [sway-sid]=PLIVONA_WAYLAND_SWAY_SID_TREE
+  [xfce]=PLIVONA_X11_XFCE_TREE [mate]=PLIVONA_X11_MATE_TREE [lxqt]=PLIVONA_X11_LXQT_TREE
+  [plasma5]=PLIVONA_X11_PLASMA5_TREE)
+all_trees=(kde gnome kde-sid gnome-sid sway-sid xfce mate lxqt plasma5)
 desktops=()
 if [ "${PLIVONA_WAYLAND:-1}" != 0 ]; then
   for desktop in kde gnome kde-sid gnome-sid sway-sid; do
@@ -45,10 +52,11 @@ if [ "${PLIVONA_WAYLAND:-1}" != 0 ]; then
     desktops+=("$desktop")
   done
 fi
+[ "${PLIVONA_X11_DESKTOPS:-1}" = 0 ] || desktops+=(xfce mate lxqt plasma5)
 declare -A tree_build=()
 for desktop in "${desktops[@]}"; do
   [ -f "$(bash scripts/build-wayland-tree.sh "$desktop" --print)/.complete" ] && continue
-  echo "== Wayland tree ($desktop): building (build-logs/tree-$desktop.log)"
+  echo "== desktop tree ($desktop): building (build-logs/tree-$desktop.log)"
   setsid -w nice -n 10 bash scripts/build-wayland-tree.sh "$desktop" >"build-logs/tree-$desktop.log" 2>&1 &
   tree_build[$desktop]=$!
   background+=("$!")
@@ -59,12 +67,12 @@ bash scripts/check-windows-build.sh
 
 # The build knows each tree by its path; the tests wait for the trees.
 wayland=()
-for desktop in kde gnome kde-sid gnome-sid sway-sid; do
+for desktop in "${all_trees[@]}"; do
   wayland+=(-D"${tree_option[$desktop]}"=)
 done
 for desktop in "${desktops[@]}"; do
   tree=$(bash scripts/build-wayland-tree.sh "$desktop" --print)
-  echo "== Wayland session ($desktop): $tree"
+  echo "== desktop session ($desktop): $tree"
   wayland+=(-D"${tree_option[$desktop]}"="$tree")
 done
 
@@ -74,10 +82,10 @@ cmake --build build -j"$jobs"
 for desktop in "${!tree_build[@]}"; do
   if ! wait "${tree_build[$desktop]}"; then
     tail -n 20 "build-logs/tree-$desktop.log" >&2
-    echo "== the Wayland tree ($desktop) did not build (build-logs/tree-$desktop.log)" >&2
+    echo "== the desktop tree ($desktop) did not build (build-logs/tree-$desktop.log)" >&2
     exit 1
   fi
-  echo "== Wayland tree ($desktop): $(grep -o 'ready in .*' "build-logs/tree-$desktop.log" | tail -n1)"
+  echo "== desktop tree ($desktop): $(grep -o 'ready in .*' "build-logs/tree-$desktop.log" | tail -n1)"
 done
 (cd build && ctest -j"$jobs" --timeout 300)
 

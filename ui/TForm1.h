@@ -25,6 +25,7 @@
 class QComboBox;
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 
 namespace plivona {
 
@@ -104,6 +105,13 @@ public:
     // The controller's registration, for the buttons and the tray.
     Registration& registration;
     QSystemTrayIcon* TrayIcon1 = nullptr;
+    // The icon's menu, which shows nothing: StatusNotifier hosts that open
+    // an item's menu instead of asking the item (Xfce, MATE, LXQt) reach the
+    // right-button toggle through it.
+    QMenu* TrayMenu1 = nullptr;
+    // A right-button toggle is under way (its box is up): another way the
+    // tray tells of the same click does not toggle again.
+    bool m_trayRightBusy = false;
     // Built on the first browse.
     QFileDialog* OpenDialog1 = nullptr;
 
@@ -131,6 +139,7 @@ public:
     void TreeView1Click();
     void TrayIcon1MouseUp(Qt::MouseButton button);
     void TrayActivated(QSystemTrayIcon::ActivationReason reason);
+    void TrayMenuAboutToShow();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

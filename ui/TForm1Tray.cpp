@@ -5,8 +5,11 @@
 #include "ui/Pictures.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 
@@ -63,6 +66,17 @@ void TForm1::createTrayIcon()
     TrayIcon1 = new QSystemTrayIcon(AppIcon(), this);
     TrayIcon1->setToolTip(trayTip());
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TForm1::TrayActivated);
+    // Plasma's StatusNotifier host calls the item's ContextMenu on a right
+    // click, and an XEmbed tray gives the click to the icon's window: both
+    // come as a Context activation.  Xfce's, MATE's and LXQt's hosts open the
+    // item's menu instead, over D-Bus, and Xfce only one with entries (else
+    // its own panel menu): the icon has a menu of one hidden entry, and its
+    // opening is the right click.  The host shows no entry, and the box that
+    // answers the toggle comes at once.
+    TrayMenu1 = new QMenu(this);
+    TrayMenu1->addAction(QStringLiteral("Plivona"))->setVisible(false);
+    connect(TrayMenu1, &QMenu::aboutToShow, this, &TForm1::TrayMenuAboutToShow);
+    TrayIcon1->setContextMenu(TrayMenu1);
     // Without any tray host this shows nothing; a host that appears later
     // still gets the icon.
     TrayIcon1->show();
@@ -72,6 +86,10 @@ void TForm1::TrayIcon1MouseUp(Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
+    if (m_trayRightBusy)
+        return;
+    m_trayRightBusy = true;
+    const auto done = qScopeGuard([this] { m_trayRightBusy = false; });
     if (registration.hotkeysActive())
         registration.UnregisterAll(true);
     else
@@ -97,6 +115,24 @@ void TForm1::TrayActivated(QSystemTrayIcon::ActivationReason reason)
         case QSystemTrayIcon::Unknown:
             break;
         }
+    });
+}
+
+void TForm1::TrayMenuAboutToShow()
+{
+    // On an XEmbed tray Qt opens the menu itself, in the same press that
+    // brings the Context activation: the menu closes unseen and the
+    // activation toggles.  Over D-Bus the menu is the host's, and Qt's own
+    // stays closed.
+    QTimer::singleShot(0, this, [this] {
+        if (TrayMenu1->isVisible()) {
+            TrayMenu1->hide();
+            return;
+        }
+        // The host's menu holds the keyboard: it closes, so that the box
+        // that answers gets the keys.
+        m_services.closeTrayHostMenu();
+        guarded([this] { TrayIcon1MouseUp(Qt::RightButton); });
     });
 }
 

@@ -237,6 +237,12 @@ public:
     // program's handler, installed once at start-up.
     using TrayHandler = std::function<void(bool available)>;
     void setTrayHandler(TrayHandler handler) { m_trayHandler = std::move(handler); }
+    // The tray host opened the icon's menu for a right click (StatusNotifier
+    // hosts of Xfce, MATE and LXQt): the host's menu, which shows nothing,
+    // holds the keyboard and the pointer until it closes, so the box that
+    // answers the click would get no key.  The backend closes it, where it
+    // can see it hold them.  Nothing elsewhere.
+    virtual void closeTrayHostMenu() {}
 
 protected:
     virtual void showMessageBox(const std::string& text, const std::string& caption,

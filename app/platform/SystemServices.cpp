@@ -16,6 +16,8 @@
 #include "app/platform/x11/X11Display.h"
 #include "app/platform/x11/X11Services.h"
 #include "app/platform/x11/X11Windows.h"
+#include "app/platform/xdesktop/DesktopX11Services.h"
+#include "app/platform/xdesktop/WindowManagerKeys.h"
 #endif
 
 #ifndef _WIN32
@@ -160,7 +162,9 @@ SystemServices::SystemServices(const SessionFacts& facts) : m_backend(ChooseHotk
     if (m_backend == HotkeyBackend::Portal)
         session = WaylandSession(ChooseDesktop(facts), m_copy->first());
     else
-        session = std::make_unique<X11Services>();
+        // The window manager's own combinations are refused as held.
+        session = std::make_unique<DesktopX11Services>(
+            [] { return WindowManagerHeldCombinations(X11Display::OfQt()); });
     if (!m_copy->first())
         session->refuseHotkeys(kSecondCopyRefusalText);
     m_copy->setPressHandler([services = session.get()](int id) { return services->takePress(id); });

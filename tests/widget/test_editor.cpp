@@ -12,12 +12,15 @@
 #include "ui/Translations.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -730,10 +733,45 @@ TEST_F(EditorTest, TrayRightClickFollowsHotkeysActive)
     EXPECT_TRUE(form->registration.hotkeysActive());
 }
 
+// Xfce's, MATE's and LXQt's StatusNotifier hosts open the icon's menu over
+// D-Bus for a right click (Qt's own menu stays closed): each opening toggles
+// the hotkeys with their box, once the host's menu that grabs the keyboard
+// has been closed; no editor comes.  Opened by Qt itself (an XEmbed tray,
+// where the same press brings the Context activation), the menu closes and
+// toggles nothing.
+TEST_F(EditorTest, TrayMenuOpeningIsTheRightClick)
+{
+    QMenu* menu = form->TrayIcon1->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(form->registration.hotkeysActive());
+    emit menu->aboutToShow();
+    QTest::qWait(20);
+    EXPECT_FALSE(form->registration.hotkeysActive());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes.back().text, "  Кнопки отключены!  ");
+    EXPECT_EQ(services.trayHostMenuCloses, 1);
+    emit menu->aboutToShow();
+    QTest::qWait(20);
+    EXPECT_TRUE(form->registration.hotkeysActive());
+    EXPECT_EQ(services.boxes.size(), 2u);
+    EXPECT_FALSE(form->isVisible());
+
+    menu->popup(QPoint(10, 10));
+    form->TrayActivated(QSystemTrayIcon::Context);
+    QTest::qWait(20);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(form->registration.hotkeysActive());
+    EXPECT_EQ(services.boxes.size(), 3u);
+    EXPECT_EQ(services.trayHostMenuCloses, 2);
+}
+
 TEST_F(EditorTest, MinimizeLeavesOnlyTheTrayAndRestoreBringsBack)
 {
     EXPECT_EQ(form->TrayIcon1->toolTip(), "Plivona (Нажми ЛЕВУЮ ИЛИ ПРАВУЮ (есть разница)кнопку)");
-    EXPECT_EQ(form->TrayIcon1->contextMenu(), nullptr);
+    // The icon's menu shows nothing (its one entry is hidden).
+    ASSERT_NE(form->TrayIcon1->contextMenu(), nullptr);
+    const QList<QAction*> entries = form->TrayIcon1->contextMenu()->actions();
+    EXPECT_TRUE(std::none_of(entries.begin(), entries.end(), [](QAction* a) { return a->isVisible(); }));
     form->show();
     form->ui.BitBtn6->click();
     EXPECT_FALSE(form->isVisible());

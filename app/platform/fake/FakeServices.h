@@ -60,6 +60,7 @@ public:
     // Whether the application's taskbar entry is shown, as the program last
     // asked.
     bool taskbarEntryShown = false;
+    int trayHostMenuCloses = 0;
 
     bool registerHotKey(int id, unsigned modifiers, int vk) override;
     std::vector<bool> registerHotKeys(const std::vector<HotKeyRequest>& requests) override;
@@ -84,6 +85,7 @@ public:
     std::string minimizeRefusal() const override { return noMinimize; }
     std::uint32_t systemVersion() override { return version; }
     void showTaskbarEntry(bool shown) override { taskbarEntryShown = shown; }
+    void closeTrayHostMenu() override { ++trayHostMenuCloses; }
 
     // A request of the system to minimise or restore the application.
     void requestFromSystem(ApplicationRequest request) { deliverRequest(request); }

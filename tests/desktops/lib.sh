@@ -1,0 +1,68 @@
+# Helpers for the tests in the X11 desktop sessions (tests/desktops/session.sh):
+# those of the system tests, and the program's icon on the desktop's panel,
+# where the StatusNotifier host draws it (no window of the program's own).
+
+. "$(dirname "${BASH_SOURCE[0]}")/../system/lib.sh"
+desktops_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The tests of one desktop run side by side: each names its pictures.
+shots_prefix=$PLIVONA_SHOTS/$PLIVONA_DESKTOP-$(basename "$0" .sh)
+
+# Saves a picture of the whole screen as $shots_prefix-$1.png (and the .xwd
+# it was made from, for tray_icon.py), to look at.
+shot() {
+  local base=$shots_prefix-$1 attempt
+  # xwd now and then fails to read a busy server: again, then.
+  for attempt in 1 2 3; do
+    xwd -silent -root >"$base.xwd" 2>/dev/null && break
+    [ "$attempt" = 3 ] && return 1
+    sleep 0.3
+  done
+  python3 "$desktops_dir/../support/xwd2png.py" "$base.xwd" "$base.png" 2>/dev/null || true
+}
+
+# Takes the picture of the screen before the program starts, for
+# wait_tray_icon to compare with.
+before_program() {
+  shot before || fail "no picture of the screen"
+}
+
+# Waits up to $1 seconds (default 20) for the program's icon on the panel;
+# sets icon_x and icon_y, its centre on the screen.
+wait_tray_icon() {
+  local limit=${1:-20} end found
+  end=$((SECONDS + limit))
+  while [ "$SECONDS" -lt "$end" ]; do
+    shot icon || fail "no picture of the screen"
+    found=$(python3 "$desktops_dir/tray_icon.py" "$shots_prefix-before.xwd" "$shots_prefix-icon.xwd")
+    if [ -n "$found" ]; then
+      read -r icon_x icon_y <<<"$found"
+      return 0
+    fi
+    sleep 0.5
+  done
+  return 1
+}
+
+# Clicks button $1 on the icon wait_tray_icon found, as a user does: the
+# pointer moves there, the button goes down and comes up.
+click_icon() {
+  xdotool mousemove "$icon_x" "$icon_y"
+  sleep 0.3
+  xdotool click "$1"
+}
+
+# Whether the desktop's tray host is on the session bus (a StatusNotifier
+# host registered with the panel's watcher): the program's icon goes there.
+sni_host() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
+}
+
+# Closes a box of the program ('^  Plivona$') with Return.
+close_box() {
+  local box
+  box=$(wait_window '^  Plivona$' "${1:-10}") || return 1
+  xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  wait_no_window '^  Plivona$' 10
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# On the desktop's own panel (a StatusNotifier host: Xfce's, MATE's, LXQt's
+# or Plasma's tray), with real input: the program's icon shows once the
+# splash has gone, and a left click on it brings the editor back.
+set -u
+bin=$1 data=$2
+. "$(dirname "$0")/lib.sh"
+new_work_folder
+cp "$data/pv11.pvh" .
+write_config
+sni_host || fail "the desktop has no StatusNotifier host"
+before_program
+start_program "$bin"
+wait_started 1
+wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_tray_icon 20 || fail "no icon of the program on the panel"
+xdotool search --onlyvisible --name '^  Plivona V1\.1' >/dev/null 2>&1 && fail "the editor stayed on the screen"
+
+click_icon 1
+form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the left click did not bring the editor back"
+shot editor
+key_until_exit "$form1" "$pid" Escape || fail "Escape did not end the program"
+expect_clean_exit "$pid" 10 "$work/out.log"
+echo "PASS (icon at $icon_x,$icon_y)"
