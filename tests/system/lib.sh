@@ -263,11 +263,60 @@ key_until_exit() {
 }
 
 # Makes a fresh working folder $work, changes into it, and at exit ends the
-# programs started from it ($pid, $pid2) and removes it.
+# programs started from it ($pid, $pid2) and the tray host a test started
+# ($tray), and removes it.
 new_work_folder() {
   work=$(mktemp -d)
   cd "$work" || exit 1
-  trap 'kill ${pid:-} ${pid2:-} 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'kill ${pid:-} ${pid2:-} ${tray:-} 2>/dev/null; rm -rf "$work"' EXIT
+}
+
+# A fresh working folder (new_work_folder) with the program's help file,
+# pv11.pvh, from the data folder $data.
+new_test_folder() {
+  new_work_folder
+  cp "$data/pv11.pvh" .
+}
+
+# Writes the script $1 for a binding to start: each run adds the line
+# "started" to $work/marker.
+write_marker_script() {
+  printf '#!/bin/sh\necho started >>"%s/marker"\n' "$work" >"$1"
+  chmod +x "$1"
+}
+
+# Waits up to $2 seconds (5 unless given) for $work/marker to have $1 lines
+# (1 unless given).
+wait_marker() {
+  local lines=${1:-1} limit=${2:-5}
+  for _ in $(seq 1 $((limit * 10))); do
+    [ -f "$work/marker" ] && [ "$(wc -l <"$work/marker")" -ge "$lines" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until the program runs (wait_started) and its splash has gone.
+wait_past_splash() {
+  wait_started 1
+  wait_no_window '^Form2$' 10 || fail "the splash stayed"
+}
+
+# After the splash, sets $form1 to the editor's window and waits for it to
+# be in state $1 (see wm_state); $2 says where it should be, for the
+# failure.
+editor_after_splash() {
+  wait_past_splash
+  form1=$(xdotool search --name '^  Plivona V1\.1' | head -n1)
+  wait_state "$form1" "$1" || fail "the editor is $(wm_state "$form1") after the splash, not $2"
+}
+
+# Runs the test again on a private session bus of its own (dbus-run-session),
+# unless it runs on one already.  Call with the test's arguments, "$@".
+on_private_bus() {
+  if [ -z "${PLIVONA_PRIVATE_BUS:-}" ]; then
+    PLIVONA_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+  fi
 }
 
 # Starts the program $1 in the background; $pid, its output in $work/out.log.

@@ -8,11 +8,9 @@
 # private session bus.
 set -u
 bin=$1 data=$2
-if [ -z "${PLIVONA_PRIVATE_BUS:-}" ]; then
-  PLIVONA_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+on_private_bus "$@"
 dialog_name='^Выбор программы$'
 
 # Waits up to $2 seconds until the dialog shows the folder $1 in its "look
@@ -41,8 +39,7 @@ touch -d '2026-12-17 04:05' "$work/tools/runme"
 # A path stays in its row only while the row has a combination.
 write_config "1=Shift+Alt" "2=F11" "11=$work/tools/runme"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$bin"
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 sleep 0.3
 click_tray 1
 form1=$(wait_window '^  Plivona V1\.1' 10) || fail "the editor did not come back from the tray"

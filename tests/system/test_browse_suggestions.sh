@@ -7,11 +7,9 @@
 # session bus.
 set -u
 bin=$1 data=$2
-if [ -z "${PLIVONA_PRIVATE_BUS:-}" ]; then
-  PLIVONA_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+on_private_bus "$@"
 dialog_name='^Выбор программы$'
 editor_name='^  Plivona V1\.1 {133}[0-9]'
 
@@ -53,16 +51,14 @@ type_file_name() {
   return 1
 }
 
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 mkdir "$work/tools"
 printf '#!/bin/sh\n' >"$work/tools/runme"
 chmod +x "$work/tools/runme"
 chosen=$work/tools/runme
 write_config
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$bin"
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 sleep 0.3
 click_tray 1
 form1=$(wait_window "$editor_name" 10) || fail "the editor did not come back from the tray"

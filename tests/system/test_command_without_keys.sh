@@ -7,20 +7,14 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
-cat > "$work/bound script.sh" <<SCRIPT
-#!/bin/sh
-echo started >> "$work/marker"
-SCRIPT
-chmod +x "$work/bound script.sh"
+new_test_folder
+write_marker_script "$work/bound script.sh"
 # "Запустить хронитель экрана" (CheckBox2, line 45) checked, its fields
 # (lines 35 and 40) "Нет"; LaunchSection 1 on Ctrl+Alt+K; LaunchSection 3
 # unbound with a path, which only a successful apply saves emptied.
 write_config "45=TRUE" "1=Alt+Ctrl" "2=K" "11=$work/bound script.sh" "13=/emptied/by/the/apply"
 start_program "$bin"
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 
 xdotool key --clearmodifiers ctrl+alt+shift+Return
 info=$(wait_window '^Plivona \(информация\)$' 10) || fail "the information hotkey is dead after the start-up pass"

@@ -4,18 +4,12 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
-cat > "$work/bound script.sh" <<SCRIPT
-#!/bin/sh
-echo started >> "$work/marker"
-SCRIPT
-chmod +x "$work/bound script.sh"
+new_test_folder
+write_marker_script "$work/bound script.sh"
 write_config "1=Alt+Ctrl" "2=K" "11=$work/bound script.sh"
 start_program "$bin"
 
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 sleep 0.5
 click_tray 1
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the left click did not bring the editor back"

@@ -9,8 +9,7 @@ set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
 keys=$(cd "$(dirname "$0")" && pwd)/xkb_keys.py
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 for name in shift-alt ctrl-alt shift-ctrl sentinel; do
   printf '#!/bin/sh\necho %s >> "%s/marker"\n' "$name" "$work" >"$work/$name.sh"
   chmod +x "$work/$name.sh"

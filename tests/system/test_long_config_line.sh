@@ -8,20 +8,14 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
-cat > "$work/bound script.sh" <<SCRIPT
-#!/bin/sh
-echo started >> "$work/marker"
-SCRIPT
-chmod +x "$work/bound script.sh"
+new_test_folder
+write_marker_script "$work/bound script.sh"
 long="/opt/$(head -c 299995 /dev/zero | tr '\0' 'p')"
 write_config "1=Shift" "2=F3" "11=$long" "3=Alt+Ctrl" "4=K" "12=$work/bound script.sh" \
   "37=Shift+Alt" "42=F11" "47=TRUE"
 [ "$(sed -n 12p Config.pv | tr -d '\r\n' | wc -c)" -eq 300000 ] || fail "the test's own Config.pv is wrong"
 start_program "$bin"
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 
 xdotool key --clearmodifiers ctrl+alt+k
 for _ in $(seq 1 50); do [ -s "$work/marker" ] && break; sleep 0.1; done

@@ -12,13 +12,11 @@ if [ -z "${PLIVONA_PRIVATE_BUS:-}" ]; then
   PLIVONA_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 write_config "47=TRUE" # "Свернуть все" switched on, its fields "Нет"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$bin"
 
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 sleep 0.3
 click_tray 1
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the editor did not come back from the tray"

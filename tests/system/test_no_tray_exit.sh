@@ -13,8 +13,7 @@ if [ -z "${PLIVONA_PRIVATE_BUS:-}" ]; then
   PLIVONA_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 # "Свернуть все" switched on, so that its fields take the focus.
 write_config "1=Alt+Ctrl" "2=K" "11=/bin/true" "47=TRUE"
 xdotool search --name '^panel$' >/dev/null 2>&1 && fail "a tray host is running"

@@ -7,17 +7,12 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-trap 'kill ${pid:-} ${tray:-} 2>/dev/null; rm -rf "$work"' EXIT
-cp "$data/pv11.pvh" .
+new_test_folder
 write_config
 xdotool search --name '^panel$' >/dev/null 2>&1 && fail "a tray host is running"
 start_program "$bin"
 
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
-form1=$(xdotool search --name '^  Plivona V1\.1' | head -n1)
-wait_state "$form1" Iconic || fail "the editor is $(wm_state "$form1") after the splash, not minimised"
+editor_after_splash Iconic minimised
 
 # Alt+Tab: the window manager brings the editor back from the taskbar.
 xdotool key --clearmodifiers alt+Tab

@@ -7,8 +7,7 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 
 # The desktop's opener, replaced by one that writes down what it is given.
 mkdir "$work/bin"

@@ -5,8 +5,7 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scripts/install-deps.sh)"
 export HOME=$work
 xscreensaver -no-splash >"$work/xscreensaver.log" 2>&1 &
@@ -18,8 +17,7 @@ xscreensaver-command -time 2>/dev/null | grep -q non-blanked || fail "xscreensav
 # CommandSection 2: "Запустить хронитель экрана" on Ctrl+Alt+S.
 write_config "35=Alt+Ctrl" "40=S" "45=TRUE"
 start_program "$bin"
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 
 xdotool key --clearmodifiers ctrl+alt+s
 for _ in $(seq 1 100); do

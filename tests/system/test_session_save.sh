@@ -10,8 +10,7 @@ set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
 manager=${PLIVONA_XSMP_MANAGER:?the test needs PLIVONA_XSMP_MANAGER, the xsmp_manager helper}
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 write_config "1=Alt+Ctrl" "2=K" "11=/bin/true"
 "$manager" "$bin" >"$work/manager.log" 2>"$work/manager.err" &
 manager_pid=$!

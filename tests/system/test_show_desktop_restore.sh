@@ -6,8 +6,7 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 write_config "37=Shift+Ctr" "42=D" "47=TRUE" # CommandSection 4: Shift+Ctrl+D
 start_program "$bin"
 
@@ -31,8 +30,7 @@ wait_active() {
   return 1
 }
 
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 sleep 0.3
 click_tray 1
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the editor did not come back from the tray"

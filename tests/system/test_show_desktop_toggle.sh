@@ -5,8 +5,7 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 write_config "37=Shift+Ctr" "42=D" "47=TRUE" # CommandSection 4: Shift+Ctrl+D
 start_program "$bin"
 xlogo -geometry 300x200+200+200 >"$work/xlogo.log" 2>&1 &
@@ -20,8 +19,7 @@ wait_showing_desktop() {
   return 1
 }
 
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 other=$(wait_window '^xlogo$' 10) || fail "the other program's window did not show"
 
 for round in 1 2; do

@@ -7,13 +7,10 @@
 # box is read as a screen reader reads it (AT-SPI).
 set -u
 bin=$1 data=$2
-if [ -z "${PLIVONA_PRIVATE_BUS:-}" ]; then
-  PLIVONA_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
+on_private_bus "$@"
+new_test_folder
 refused="Система не дала выключить компьютер: выключите его из меню рабочего стола."
 
 # logind's stand-in lives on a bus of its own, never on the real system bus.
@@ -31,8 +28,7 @@ trap 'kill ${pid:-} ${stand_ins:-} $system_bus 2>/dev/null; rm -rf "$work"' EXIT
 write_config "36=Shift+Ctr" "41=P" "46=TRUE"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$bin" >"$work/out.log" 2>&1 &
 pid=$!
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 
 # Starts the stand-ins named and waits until they own their names.
 start_stand_ins() {

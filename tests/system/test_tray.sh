@@ -5,8 +5,7 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 write_config
 start_program "$bin"
 start=$(date +%s%N)

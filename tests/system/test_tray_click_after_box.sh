@@ -5,12 +5,10 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 write_config "37=Shift+Ctr" "42=D" "47=TRUE"
 QT_LOGGING_RULES="qt.qpa.input.events=true" start_program "$bin"
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 sleep 0.3
 icon=$(new_tray_icon) || fail "no tray icon"
 for round in 1 2 3 4 5 6; do

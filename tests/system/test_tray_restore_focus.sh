@@ -28,8 +28,7 @@ above() {
   [ "$order" = "$2 $1 " ]
 }
 
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 sleep 0.3
 click_tray 1
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the editor did not come back from the tray"

@@ -14,19 +14,16 @@
 # private session bus.
 set -u
 bin=$1 data=$2
-if [ -z "${PLIVONA_PRIVATE_BUS:-}" ]; then
-  PLIVONA_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+on_private_bus "$@"
 
 # The texts of the program's first showing window named like $1.
 window_texts() {
   /usr/bin/python3 "$here/atspi_texts.py" Plivona "$1" 10
 }
 
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 cat > "$work/bound.sh" <<SCRIPT
 #!/bin/sh
 echo started >> "$work/marker"

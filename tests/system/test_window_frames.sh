@@ -5,12 +5,10 @@
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 write_config "1=Alt+Ctrl" "2=K" "11=/bin/true" "36=Shift+Ctrl" "41=F7" "46=TRUE" "16=Alt" "20=F9" "28=/tmp"
 start_program "$bin"
-wait_started 1
-wait_no_window '^Form2$' 10 || fail "the splash stayed"
+wait_past_splash
 sleep 0.3
 click_tray 1
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the editor did not come back from the tray"

@@ -30,20 +30,13 @@ press() {
   fake_input "$@"
 }
 
-# KWin's windows, one a line: caption|class|active|minimized|x,y,width,height
-# (true or false each); with "stacking", bottom to top.
-# A KWin script lists them into KWin's log.
-kwin_windows() {
-  local script tag id list='windowList()'
-  [ "${1:-}" = stacking ] && list=stackingOrder
-  tag=plivona-window-$(date +%s%N)
+# Runs a KWin script (JavaScript, $1) and prints what it logs, one a line:
+# each line the script logs as console.info("TAG|" + ...), without "TAG|".
+kwin_script() {
+  local tag id script
+  tag=plivona-script-$(date +%s%N)
   script=$work/.$tag.js
-  cat >"$script" <<JS
-for (const w of workspace.$list)
-  console.info("$tag|" + w.caption + "|" + w.resourceClass + "|" + w.active + "|" + w.minimized + "|" +
-    w.frameGeometry.x + "," + w.frameGeometry.y + "," + w.frameGeometry.width + "," + w.frameGeometry.height);
-console.info("$tag-end");
-JS
+  printf '%s\nconsole.info("%s-end");\n' "${1//TAG/$tag}" "$tag" >"$script"
   id=$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.loadScript \
     string:"$script" string:"$tag" 2>/dev/null | awk '/int32/ {print $2}')
   [ -n "$id" ] || return 1
@@ -53,6 +46,22 @@ JS
     string:"$tag" >/dev/null 2>&1
   rm -f "$script"
   sed -n "s/^js: $tag|//p" /tmp/kwin.log
+}
+
+# KWin's windows, one a line: caption|class|active|minimized|x,y,width,height
+# (true or false each); with "stacking", bottom to top.
+kwin_windows() {
+  local list='windowList()'
+  [ "${1:-}" = stacking ] && list=stackingOrder
+  kwin_script "for (const w of workspace.$list)
+  console.info(\"TAG|\" + w.caption + \"|\" + w.resourceClass + \"|\" + w.active + \"|\" + w.minimized + \"|\" +
+    w.frameGeometry.x + \",\" + w.frameGeometry.y + \",\" + w.frameGeometry.width + \",\" + w.frameGeometry.height);"
+}
+
+# The process that owns bus name $1 on the session bus.
+owner_pid() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:"$1" 2>/dev/null | awk '/uint32/ {print $2}'
 }
 
 # KDE Plasma 6.7 asks the user before it binds shortcuts it has not bound

@@ -10,10 +10,8 @@ bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
 KEY_F4=62
 
-new_work_folder
-cp "$data/pv11.pvh" .
-printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
-chmod +x target.sh
+new_test_folder
+write_marker_script target.sh
 start_fake_input
 # XWayland answers before the program connects to it.
 for _ in $(seq 1 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done

@@ -8,8 +8,7 @@ set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
 
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 KEY_S=31
 dbus-monitor --session "type='method_call',interface='org.freedesktop.ScreenSaver',member='SetActive'" \
   >"$work/saver.log" 2>&1 &

@@ -7,8 +7,7 @@ set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
 
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 printf '#!/bin/sh\n' >target.sh
 chmod +x target.sh
 mkdir folder

@@ -7,29 +7,12 @@ set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
 
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 # "Свернуть все" switched on, so that its fields take the focus.
 write_config "1=Alt+Ctrl" "2=K" "11=/bin/true" "47=TRUE"
 start_fake_input
 ESCAPE=1
 
-# Runs a KWin script (JavaScript, $1) and prints what it logs, one a line.
-kwin_script() {
-  local tag id script
-  tag=plivona-exit-$(date +%s%N)
-  script=$work/.$tag.js
-  printf '%s\nconsole.info("%s-end");\n' "${1//TAG/$tag}" "$tag" >"$script"
-  id=$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.loadScript \
-    string:"$script" string:"$tag" 2>/dev/null | awk '/int32/ {print $2}')
-  [ -n "$id" ] || return 1
-  dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" org.kde.kwin.Script.run >/dev/null 2>&1
-  for _ in $(seq 1 50); do grep -q "$tag-end" /tmp/kwin.log && break; sleep 0.1; done
-  dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript \
-    string:"$tag" >/dev/null 2>&1
-  rm -f "$script"
-  sed -n "s/^js: $tag|//p" /tmp/kwin.log
-}
 # Brings the editor, waiting minimised, to the front, as from the taskbar,
 # and prints the top left corner of its client area: "X Y".
 editor_to_front() {

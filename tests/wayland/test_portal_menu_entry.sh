@@ -14,10 +14,8 @@ for dir in $(echo "${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" | tr ':' ' ');
   [ -f "$dir/applications/org.example.plivona.desktop" ] && fail "a menu entry is installed in $dir"
 done
 
-new_work_folder
-cp "$data/pv11.pvh" .
-printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
-chmod +x target.sh
+new_test_folder
+write_marker_script target.sh
 start_focus_window
 write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
 QT_QPA_PLATFORM=wayland start_program "$bin"

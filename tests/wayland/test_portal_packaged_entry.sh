@@ -26,10 +26,8 @@ mount --bind "$packaged" /usr/share/applications || fail "could not put the pack
 trap 'umount /usr/share/applications 2>/dev/null' EXIT
 [ -f /usr/share/applications/$name ] || fail "the package's entry is not in /usr/share/applications"
 
-new_work_folder
-cp "$data/pv11.pvh" .
-printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
-chmod +x target.sh
+new_test_folder
+write_marker_script target.sh
 start_focus_window
 write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
 QT_QPA_PLATFORM=wayland start_program "$bin"

@@ -13,10 +13,8 @@ set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
 
-new_work_folder
-cp "$data/pv11.pvh" .
-printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
-chmod +x target.sh
+new_test_folder
+write_marker_script target.sh
 start_focus_window
 ESCAPE=1
 

@@ -13,10 +13,6 @@ set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
 
-owner_pid() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-    org.freedesktop.DBus.GetConnectionUnixProcessID string:"$1" 2>/dev/null | awk '/uint32/ {print $2}'
-}
 # Ends the process that owns bus name $1 and waits until the name is free.
 end_owner() {
   local p
@@ -33,10 +29,8 @@ fires_again() {
   return 1
 }
 
-new_work_folder
-cp "$data/pv11.pvh" .
-printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
-chmod +x target.sh
+new_test_folder
+write_marker_script target.sh
 start_focus_window
 write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
 QT_QPA_PLATFORM=xcb start_program "$bin"

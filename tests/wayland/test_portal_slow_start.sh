@@ -10,10 +10,6 @@ set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
 
-owner_pid() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-    org.freedesktop.DBus.GetConnectionUnixProcessID string:"$1" 2>/dev/null | awk '/uint32/ {print $2}'
-}
 frozen=
 trap 'kill -CONT $frozen 2>/dev/null; kill ${pid:-} 2>/dev/null; rm -rf "$work"' EXIT
 

@@ -6,8 +6,7 @@ set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
 
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 for _ in $(seq 1 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
 write_config
 QT_QPA_PLATFORM=xcb start_program "$bin"

@@ -1,10 +1,14 @@
 #include "app/platform/portal/KdeRegistry.h"
 
+#include "app/platform/portal/PortalTriggers.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace plivona {
 namespace {
@@ -69,6 +73,47 @@ QStringList DropKeylessShortcuts(const QDBusConnection& bus, const QString& comp
         Call(bus, QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"),
              QStringLiteral("unregister"), {component, name});
     return Keyless(bus, path, names);
+}
+
+bool KdeKeyHeldOnlyBy(const QDBusConnection& bus, const QString& trigger, const QString& component)
+{
+    const std::optional<int> key = KdeKeyCode(trigger.toStdString());
+    if (!key)
+        return true;
+    const QDBusMessage reply = Call(bus, QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"),
+                                    QStringLiteral("getGlobalShortcutsByKey"), {*key});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
+        !reply.arguments().first().canConvert<QDBusArgument>())
+        return true;
+    // a(ssssssaiai): action, its name, component, its name, context, its
+    // name, keys, default keys.
+    std::vector<KeyHolder> holders;
+    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString text[6];
+        QList<int> keys, defaults;
+        list.beginStructure();
+        for (QString& t : text)
+            list >> t;
+        list >> keys >> defaults;
+        list.endStructure();
+        holders.push_back({text[2].toStdString(), text[0].toStdString()});
+    }
+    list.endArray();
+    return HeldOnlyBy(holders, component.toStdString(), PortalShortcutId(trigger.toStdString()));
+}
+
+void FreeUnusedKdeKeys(const QDBusConnection& bus, const QString& component)
+{
+    const QDBusMessage found = Call(bus, QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"),
+                                    QStringLiteral("getComponent"), {component});
+    if (found.type() != QDBusMessage::ReplyMessage || found.arguments().isEmpty())
+        return;
+    const QString path = found.arguments().first().value<QDBusObjectPath>().path();
+    if (path.isEmpty())
+        return;
+    Call(bus, path, QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("cleanUp"));
 }
 
 } // namespace plivona

@@ -28,6 +28,12 @@
 // first to a new portal service; where the portal refuses the set, or does
 // not answer within kRestartPatience, what could not be bound is reported
 // lost (setLost) and nothing is held.
+//
+// The class is written in one file per job: PortalShortcuts.cpp (its
+// public face), PortalRequests.cpp (the calls and their answers),
+// PortalBindSet.cpp (the bind of a whole set), KdeRegistry.h (KDE's
+// shortcut registry), PortalRestartWatch.cpp (a restarted portal) and
+// PortalStaleSessions.cpp (the sessions an ended portal left behind).
 #pragma once
 
 #include "app/platform/Services.h"
@@ -168,6 +174,9 @@ private:
     void freeUnusedKeys();
     void rebindRest();
     void rebindAfterRestart();
+    void watchPortalOwners();
+    void keepStaleSessions();
+    bool sweepStaleSessions();
     QString newToken();
 
 private slots:

@@ -36,8 +36,7 @@ close_box() {
   fail "the box did not close (the focus is on $(focused_window))"
 }
 
-new_work_folder
-cp "$data/pv11.pvh" .
+new_test_folder
 # No bar: no tray.  At its start the editor shows on the screen (it has
 # nowhere else to go), and tells nothing.
 grep -v -e '^bar {' -e '^  status_command' -e '^  tray_output' -e '^}' "$SWAY_CONFIG" >"$work/config" &&

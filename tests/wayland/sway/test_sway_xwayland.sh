@@ -11,10 +11,8 @@ set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
 
-new_work_folder
-cp "$data/pv11.pvh" .
-printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
-chmod +x target.sh
+new_test_folder
+write_marker_script target.sh
 write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
 start_focus_window
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$bin" >"$work/out.log" 2>&1 &
