@@ -8,6 +8,7 @@
 #include "app/platform/gnome/GnomePassReasons.h"
 #include "app/platform/gnome/GnomeStaleSessions.h"
 #include "app/platform/kde/KdeCommands.h"
+#include "app/platform/kde/KdePassReasons.h"
 #include "app/platform/linux/LinuxServices.h"
 #include "app/platform/linux/UserCopy.h"
 #include "app/platform/portal/PortalHotkeys.h"
@@ -118,6 +119,7 @@ std::unique_ptr<LinuxServices> WaylandSession(DesktopKind desktop, bool firstCop
     // dialog cancelled or unanswered, a shortcut turned off) are told in
     // its words.  Its backend keeps the sessions of a portal service that
     // restarted, with their keys: they are closed there before a bind.
+    // KDE's (its dialog cancelled or unanswered) too.
     PortalHotkeys::DesktopHeld desktopHeld;
     PortalHotkeys::PassReasonText passReasonText;
     PortalHotkeys::StaleSweep staleSweep;
@@ -125,6 +127,8 @@ std::unique_ptr<LinuxServices> WaylandSession(DesktopKind desktop, bool firstCop
         desktopHeld = GnomeHeldCombinations;
         passReasonText = GnomePassReason;
         staleSweep = CloseGnomeStaleSessions;
+    } else if (desktop == DesktopKind::Kde) {
+        passReasonText = KdePassReason;
     }
     // Where Qt draws on its Wayland plugin, the compositor may give a new
     // window of the program the keyboard and put it over the desktop's

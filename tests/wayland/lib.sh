@@ -279,3 +279,109 @@ apply_failing() {
   [ "$(stat -c %i Config.pv)" = "$inode" ] || fail "the failed pass wrote Config.pv"
   report=$(iconv -f CP1251 -t UTF-8 error.pvo | tr -d '\r')
 }
+
+# --- KDE 6.7's dialog "Global Shortcuts Requested", answered or not --------
+
+# Waits until KDE's dialog is listed with the keyboard, for up to $1 s.
+wait_dialog() {
+  local line
+  for _ in $(seq 1 $(($1 * 10))); do
+    line=$(kwin_windows | grep '^Global Shortcuts Requested|' | head -n1)
+    [ "$(echo "$line" | cut -d'|' -f3)" = true ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+dialog_up() {
+  kwin_windows | grep -q '^Global Shortcuts Requested|'
+}
+# Waits until KDE's dialog has gone, for up to $1 s.
+wait_dialog_gone() {
+  for _ in $(seq 1 $(($1 * 10))); do
+    dialog_up || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Waits until KDE keeps shortcut $1 of the program with no key.
+wait_kept_no() {
+  for _ in $(seq 1 100); do
+    grep -qF "$1=none," /root/.config/kglobalshortcutsrc 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Clicks the dialog's Cancel button (at its bottom right, right of OK) as a
+# user does once the dialog is up; a click the dialog lets pass before it
+# is ready is repeated, three times at most.  $1 names the case.
+cancel_dialog() {
+  local line caption class active minimized geometry x y w h
+  wait_dialog 30 || fail "$1: KDE's dialog did not show"
+  # A dialog just given the focus is let settle first (see approve_dialog).
+  sleep 1.5
+  for _ in 1 2 3; do
+    line=$(kwin_windows | grep '^Global Shortcuts Requested|' | head -n1)
+    [ -n "$line" ] || return 0
+    IFS='|' read -r caption class active minimized geometry <<<"$line"
+    IFS=, read -r x y w h <<<"$geometry"
+    fake_input click $((x + w - 60)) $((y + h - 37))
+    wait_dialog_gone 3 && return 0
+  done
+  fail "$1: Cancel did not close KDE's dialog: $line"
+}
+# Clicks "Прописать кнопки" (at (22, 299), 163 x 33, on the bottom panel of
+# the editor $form1) and waits until KDE asks, before any box of the pass.
+apply_until_asked() {
+  local box
+  click_at "$form1" 100 315
+  for _ in $(seq 1 150); do
+    dialog_up && return 0
+    box=$(xdotool search --onlyvisible --name '^  Plivona$' 2>/dev/null | head -n1)
+    [ -z "$box" ] || fail "$1: \"Прописать кнопки\" answered at once, KDE did not ask again: $(tail -n 3 out.log)"
+    sleep 0.1
+  done
+  fail "$1: \"Прописать кнопки\" got neither KDE's dialog nor a box"
+}
+# "Прописать кнопки": KDE must ask again; it is approved, and the success
+# box is closed.
+apply_asked_again() {
+  local box
+  apply_until_asked "$1"
+  approve_new_shortcuts
+  box=$(wait_window '^  Plivona$' 20) || fail "$1: no box after the approval"
+  click_at "$box" 20 20
+  press $RETURN
+  wait_no_window '^  Plivona$' 10 || fail "$1: the box did not close"
+  [ ! -e error.pvo ] || fail "$1: the pass failed after the approval: $(iconv -f CP1251 -t UTF-8 error.pvo)"
+}
+
+# The failure box of a pass ($1 names it): waits up to $2 s for it, checks
+# that it says "$3" (the program's error output has the box's text, from
+# line $4 of out.log on) and closes it.  Then the report window: error.pvo
+# has its 31 lines and marks slot "$5" alone, or with the information
+# hotkey where $6 is "and info" (KDE asked about both, and its dialog
+# answers the whole set); the window is closed with Escape.
+failure_box_and_report() {
+  local box report report_window
+  box=$(wait_window '^  Plivona$' "$2") || fail "$1: no box"
+  for _ in $(seq 1 50); do tail -n +"$4" out.log | grep -q '^Plivona: ' && break; sleep 0.1; done
+  tail -n +"$4" out.log | grep -qF "$3" || fail "$1: the box does not say \"$3\": $(tail -n +"$4" out.log)"
+  click_at "$box" 20 20
+  press $RETURN
+  wait_no_window '^  Plivona$' 10 || fail "$1: the box did not close"
+  report_window=$(wait_window '^PLIVONA V1\.1->ERROR->Message$' 10) || fail "$1: no report window"
+  wait_file error.pvo || fail "$1: no error.pvo"
+  report=$(iconv -f CP1251 -t UTF-8 error.pvo | tr -d '\r')
+  [ "$(echo "$report" | wc -l)" = 31 ] || fail "$1: error.pvo has $(echo "$report" | wc -l) lines, not 31: $report"
+  echo "$report" | grep -qF "|  $5  |  Глюк !!!" || fail "$1: error.pvo does not mark $5: $report"
+  local marks=1
+  if [ "${6:-}" = "and info" ]; then
+    marks=2
+    echo "$report" | grep -q '^Инициализация: Глюк !!!' || fail "$1: error.pvo does not mark the information hotkey: $report"
+  fi
+  [ "$(echo "$report" | grep -c 'Глюк !!!')" = $marks ] || fail "$1: error.pvo marks more than $5: $report"
+  click_at "$report_window" 20 20
+  press 1 # Escape
+  wait_no_window '^PLIVONA V1\.1->ERROR->Message$' 10 || fail "$1: the report window did not close"
+  rm -f error.pvo
+}

@@ -6,8 +6,13 @@
 # from KDE's registry first:
 # - Escape on the dialog at start, then "Прописать кнопки": KDE asks again,
 #   and once approved the combination fires;
+# - Cancel on the dialog at start, then "Прописать кнопки": KDE asks again;
+#   Cancel there too: the box and the report window say that KDE's dialog
+#   was cancelled and that "Прописать кнопки" asks again, and it does;
+#   once approved the combination fires;
 # - the program killed while the dialog is up, then started again: KDE
 #   asks again, and the combination fires.
+# (The dialog left for its minute: test_portal_refusal_timeout.sh.)
 # KDE 6.3 asks nothing: there "Прописать кнопки" binds again as ever.
 set -u
 bin=$1 data=$2 tools=$3
@@ -17,47 +22,6 @@ new_test_folder
 write_marker_script target.sh
 start_focus_window
 ESCAPE=1
-
-# Waits until KDE's dialog is listed with the keyboard, for up to $1 s.
-wait_dialog() {
-  local line
-  for _ in $(seq 1 $(($1 * 10))); do
-    line=$(kwin_windows | grep '^Global Shortcuts Requested|' | head -n1)
-    [ "$(echo "$line" | cut -d'|' -f3)" = true ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-dialog_up() {
-  kwin_windows | grep -q '^Global Shortcuts Requested|'
-}
-# Waits until KDE keeps shortcut $1 of the program with no key.
-wait_kept_no() {
-  for _ in $(seq 1 100); do
-    grep -qF "$1=none," /root/.config/kglobalshortcutsrc 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# Clicks "Прописать кнопки" (at (22, 299), 163 x 33, on the bottom panel):
-# KDE must ask again, before any box of the pass; it is approved, and the
-# success box is closed.
-apply_asked_again() {
-  local box
-  click_at "$form1" 100 315
-  for _ in $(seq 1 150); do
-    dialog_up && break
-    box=$(xdotool search --onlyvisible --name '^  Plivona$' 2>/dev/null | head -n1)
-    [ -z "$box" ] || fail "$1: \"Прописать кнопки\" answered at once, KDE did not ask again: $(tail -n 3 out.log)"
-    sleep 0.1
-  done
-  approve_new_shortcuts
-  box=$(wait_window '^  Plivona$' 20) || fail "$1: no box after the approval"
-  click_at "$box" 20 20
-  press $RETURN
-  wait_no_window '^  Plivona$' 10 || fail "$1: the box did not close"
-  [ ! -e error.pvo ] || fail "$1: the pass failed after the approval: $(iconv -f CP1251 -t UTF-8 error.pvo)"
-}
 
 if [ "$kde_asks" != 1 ]; then
   write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
@@ -90,6 +54,24 @@ rm -f error.pvo
 apply_asked_again "after Escape"
 refocus
 fires marker $CTRL $ALT $KEY_K || fail "after Escape and \"Прописать кнопки\", Ctrl+Alt+K did not start its program"
+kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
+
+# Cancel on the dialog at start (a quiet pass: no box), then "Прописать
+# кнопки": KDE asks again; Cancel there: the box and the report say so.
+rm -f marker
+write_config "1=Alt+Ctrl" "2=J" "11=$work/target.sh"
+QT_QPA_PLATFORM=xcb start_program "$bin"
+cancel_dialog "Cancel at start"
+wait_kept_no hotkey-CTRL+ALT+J || fail "KDE did not keep the \"no\": $(cat /root/.config/kglobalshortcutsrc)"
+show_editor
+apply_until_asked "after Cancel at start"
+from=$(($(wc -l <out.log) + 1))
+cancel_dialog "Cancel on \"Прописать кнопки\""
+failure_box_and_report cancel 20 "Окно KDE «Global Shortcuts Requested» закрыто отменой" "$from" Alt+Ctrl+J
+tail -n +"$from" out.log | grep -qF "«Прописать кнопки» спросит снова" || fail "after Cancel, the box does not say that \"Прописать кнопки\" asks again: $(tail -n +"$from" out.log)"
+apply_asked_again "after Cancel"
+refocus
+fires marker $CTRL $ALT $KEY_J || fail "after Cancel and \"Прописать кнопки\", Ctrl+Alt+J did not start its program"
 kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
 
 # The program killed while the dialog is up, then started again.

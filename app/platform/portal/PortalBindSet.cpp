@@ -93,8 +93,12 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
         for (const auto& entry : set)
             triggers.push_back(entry.second.trigger.toStdString());
         std::vector<ListedShortcut> listed;
-        for (const PortalShortcut& s : ShortcutsOf(answer->results))
+        for (const PortalShortcut& s : ShortcutsOf(answer->results)) {
             listed.push_back({s.id.toStdString(), {}});
+            if (answer->response == 0 && s.properties.contains(QStringLiteral("trigger_description")) &&
+                s.properties.value(QStringLiteral("trigger_description")).toString().isEmpty())
+                ++m_answeredWithoutKey;
+        }
         const std::vector<bool> leftOut = LeftOutOfTheBind(triggers, answer->response, listed);
         std::size_t i = 0;
         for (const auto& entry : set)
@@ -113,6 +117,7 @@ std::map<int, PortalShortcuts::Held> PortalShortcuts::bindSet(const std::map<int
 std::map<int, PortalShortcuts::Held> PortalShortcuts::bindAll(const std::map<int, Held>& set)
 {
     m_turnedOff.clear();
+    m_answeredWithoutKey = 0;
     m_timedOut = false;
     m_failedAnswer.clear();
     std::map<int, Held> bound = bindSet(set, &m_turnedOff);

@@ -87,6 +87,7 @@ std::string PortalHotkeys::passReason() const
         if (m_heldByDesktop + m_heldByUser == 0) {
             outcome.answer = m_portal->lastAnswer();
             outcome.turnedOff = m_portal->turnedOff().size();
+            outcome.noKey = m_portal->answeredWithoutKey();
         }
         if (std::string reason = m_passReasonText(outcome); !reason.empty())
             return reason;

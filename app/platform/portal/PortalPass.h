@@ -32,6 +32,8 @@ struct PortalPassOutcome {
     std::size_t heldByDesktop = 0; // refused before the desktop was asked
     std::size_t heldByUser = 0;    // the same, the user's own shortcuts
     std::size_t turnedOff = 0;     // left out of the bind by the user
+    std::size_t noKey = 0;         // answered with no key (KDE: refused in
+                                   // its dialog)
 };
 
 } // namespace plivona

@@ -101,6 +101,10 @@ public:
     // KDE's shortcut registry keeps a "no" of the user's for some of the
     // last bind's shortcuts (with no key), and would not drop it.
     bool keptWithoutKey() const { return m_keptWithoutKey; }
+    // How many shortcuts the last pass's bind answered with no key (KDE
+    // 6.7: the user cancelled its dialog about them, while it bound those
+    // it had approved before).
+    std::size_t answeredWithoutKey() const { return m_answeredWithoutKey; }
 
     // How the desktop answered the last bind (or the rebind after a restart
     // of the portal): given, cancelled, no answer in time, ...
@@ -196,6 +200,7 @@ private:
     std::map<int, Held> m_held;
     std::vector<int> m_turnedOff;
     bool m_keptWithoutKey = false;
+    std::size_t m_answeredWithoutKey = 0;
     PortalAnswer m_lastAnswer = PortalAnswer::None;
     bool m_timedOut = false; // a request of this bind had no answer in time
     StaleSweep m_staleSweep;
