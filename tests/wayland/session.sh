@@ -47,7 +47,8 @@ for extra in ${PLIVONA_WAYLAND_BIND:-} "${extras[@]}"; do
 done
 
 exec chroot "$tree" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/root LANG=C.UTF-8 \
-  TERM=dumb PLIVONA_SOURCE="$here" PLIVONA_WAYLAND_DESKTOP="${PLIVONA_WAYLAND_DESKTOP:-}" bash -c '
+  TERM=dumb PLIVONA_SOURCE="$here" PLIVONA_WAYLAND_DESKTOP="${PLIVONA_WAYLAND_DESKTOP:-}" \
+  PLIVONA_XKB_OPTIONS="${PLIVONA_XKB_OPTIONS:-}" bash -c '
 set -u
 export XDG_RUNTIME_DIR=/run/user/0
 mkdir -p -m 700 $XDG_RUNTIME_DIR
@@ -59,9 +60,12 @@ mkdir -p $XDG_DATA_HOME/applications
 sed "s|^Exec=plivona-launch|Exec=$PLIVONA_SOURCE/packaging/plivona-launch|" \
   "$PLIVONA_SOURCE/packaging/org.example.plivona.desktop" >$XDG_DATA_HOME/applications/org.example.plivona.desktop
 [ -z "$PLIVONA_WAYLAND_DESKTOP" ] || exec bash "$PLIVONA_WAYLAND_DESKTOP" "$@"
-# A Russian user: two keyboard layouts.
+# A Russian user: two keyboard layouts, and with PLIVONA_XKB_OPTIONS set
+# (grp:alt_shift_toggle) the layout switch those options name.
 mkdir -p /root/.config
 printf "[Layout]\nLayoutList=us,ru\nUse=true\n" >/root/.config/kxkbrc
+[ -z "$PLIVONA_XKB_OPTIONS" ] ||
+  printf "ResetOldOptions=true\nOptions=%s\n" "$PLIVONA_XKB_OPTIONS" >>/root/.config/kxkbrc
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
 export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=wayland
 exec 3>&2
