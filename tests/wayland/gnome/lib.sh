@@ -150,6 +150,13 @@ owner_pid() {
     org.freedesktop.DBus.GetConnectionUnixProcessID string:"$1" 2>/dev/null | awk '/uint32/ {print $2}'
 }
 
+# A fresh working folder with the program's help file (new_test_folder),
+# and $shots, the folder named $1 beside the program, for the screenshots.
+new_gnome_test() {
+  shots=$(dirname "$bin")/$1
+  mkdir -p "$shots"
+  new_test_folder
+}
 screenshot() {
   gdbus call --session --dest org.gnome.Shell.Screenshot --object-path /org/gnome/Shell/Screenshot \
     --method org.gnome.Shell.Screenshot.Screenshot false false "$shots/$1.png" >/dev/null
