@@ -54,14 +54,19 @@ click_editor() {
   click_in "$(editor)" $((cx + dx)) $((cy + dy)) "$@"
 }
 
-# Waits until the splash has gone and the editor is there (on the screen or
+# Whether the splash has gone and the editor is there (on the screen or
 # minimised).
+editor_ready() {
+  [ "$(shell_eval 'global.display.list_all_windows().some(w => w.get_title().includes("Plivona V1.1")) && !global.display.list_all_windows().some(w => w.get_title() == "Form2")')" = true ]
+}
+# Waits up to 10 s until editor_ready; tells whether it came.
+editor_came() {
+  for _ in $(seq 1 100); do editor_ready && return 0; sleep 0.1; done
+  return 1
+}
+# Waits until the splash has gone and the editor is there.
 wait_editor() {
-  for _ in $(seq 1 100); do
-    [ "$(shell_eval 'global.display.list_all_windows().some(w => w.get_title().includes("Plivona V1.1")) && !global.display.list_all_windows().some(w => w.get_title() == "Form2")')" = true ] && return 0
-    sleep 0.1
-  done
-  fail "the editor did not show: $(windows)"
+  editor_came || fail "the editor did not show: $(windows)"
 }
 # The editor, waiting minimised (after the splash, or sent there), comes to
 # the front, as from the overview.
@@ -78,27 +83,174 @@ show_editor() {
   # A window just shown takes clicks once it has drawn itself.
   sleep 0.5
 }
+# The editor, minimised or not, comes to the front, asked once, within 5 s.
+# It waits for the splash to go first: a splash still up after 10 s fails
+# the test, or with "soft" it is asked all the same.
+raise_editor() {
+  if [ "${1:-}" = soft ]; then editor_came; else wait_editor; fi
+  shell_eval "$editor_js.activate(global.get_current_time())" >/dev/null
+  for _ in $(seq 1 50); do windows | tail -n1 | grep -q " Plivona V1\.1 " && return 0; sleep 0.1; done
+  fail "the editor did not come to the front: $(windows)"
+}
+# The editor's buttons, on its bottom panel: "Прописать кнопки" at
+# (22, 299), "Отключить кнопки" at (225, 300), "Выход" at (616, 300).
+apply_button() { click_editor 103 315; }
+release_button() { click_editor 309 316; }
+exit_button() { click_editor 684 316; }
 
-# The application's shortcuts approved, as GNOME's approval dialog stores
-# them, so that no dialog asks: Ctrl+Alt+K and the information hotkey.
-approve() {
+# The application's approved shortcuts, as GNOME's approval dialog stores
+# them: (shortcut id, {GTK accelerators, description}); the arguments are
+# triples of a shortcut id, its accelerator and its description.  The
+# information hotkey is always approved.
+approve_shortcuts() {
+  local list=""
+  while [ $# -gt 0 ]; do
+    list="$list('hotkey-$1', {'shortcuts': <['$2']>, 'description': <'$3'>}), "
+    shift 3
+  done
+  list="$list('hotkey-CTRL+ALT+SHIFT+Return', {'shortcuts': <['<Shift><Control><Alt>Return']>, 'description': <'Информация'>})"
   gsettings set org.gnome.settings-daemon.global-shortcuts applications "['org.example.plivona']"
   gsettings set org.gnome.settings-daemon.global-shortcuts.application:/org/gnome/settings-daemon/global-shortcuts/org.example.plivona/ \
-    shortcuts "[('hotkey-CTRL+ALT+K', {'shortcuts': <['<Control><Alt>k']>, 'description': <'Запуск программ, индекс 1'>}),
-      ('hotkey-CTRL+ALT+SHIFT+Return', {'shortcuts': <['<Shift><Control><Alt>Return']>, 'description': <'Информация'>})]"
+    shortcuts "[$list]"
+}
+# The application's shortcuts approved, so that no dialog asks: Ctrl+Alt+K
+# (on $1, <Control><Alt>k unless given) and the information hotkey.
+approve() {
+  approve_shortcuts CTRL+ALT+K "${1:-<Control><Alt>k}" "Запуск программ, индекс 1"
 }
 # Evdev key codes.
 ctrl_alt_k=29+56+37 escape=1 shift=42 alt_f4=56+62 super_h=125+35
-# Presses Ctrl+Alt+K until file $1 shows up, $2 times (default 20, about
-# 10 s: the pass binds a moment after the program starts).
-fires() {
-  for _ in $(seq 1 "${2:-20}"); do
-    python3 "$here/press_keys.py" $ctrl_alt_k
-    for _ in 1 2 3 4 5; do [ -s "$1" ] && return 0; sleep 0.1; done
+# Presses combination $1 until file $2 shows up, $3 times (default 20, about
+# 10 s: the pass binds a moment after the program starts), looking for it
+# $4 tenths of a second after each press (default 5).
+press_until() {
+  for _ in $(seq 1 "${3:-20}"); do
+    python3 "$here/press_keys.py" "$1"
+    for _ in $(seq 1 "${4:-5}"); do [ -s "$2" ] && return 0; sleep 0.1; done
   done
   return 1
+}
+# Presses Ctrl+Alt+K until file $1 shows up, $2 times (default 20).
+fires() { press_until $ctrl_alt_k "$1" "${2:-20}"; }
+
+# Records the session bus's messages that match the rules $1... in
+# $bus_log, until the test ends (which also ends the program).
+watch_bus() {
+  bus_log=$work/bus.log
+  dbus-monitor --session "$@" >"$bus_log" 2>&1 &
+  monitor=$!
+  trap 'kill ${pid:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
+}
+# How many calls of method $1 the bus log has.
+calls() { grep -c "member=$1\$" "$bus_log"; }
+binds() { calls BindShortcuts; }
+# The process that owns the bus name $1.
+owner_pid() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:"$1" 2>/dev/null | awk '/uint32/ {print $2}'
+}
+
+# A fresh working folder with the program's help file (new_test_folder),
+# and $shots, the folder named $1 beside the program, for the screenshots.
+new_gnome_test() {
+  shots=$(dirname "$bin")/$1
+  mkdir -p "$shots"
+  new_test_folder
 }
 screenshot() {
   gdbus call --session --dest org.gnome.Shell.Screenshot --object-path /org/gnome/Shell/Screenshot \
     --method org.gnome.Shell.Screenshot.Screenshot false false "$shots/$1.png" >/dev/null
+}
+
+# GNOME's approval dialog ("Add Keyboard Shortcuts").
+dialog_title="Add Keyboard Shortcuts"
+dialog() { windows | grep " $dialog_title\$"; }
+dialogs() { windows | grep -c " $dialog_title\$"; }
+# Waits for the dialog on the screen: listed, and drawn (a loaded session
+# lists it at 0x0 for a while before its first frame).
+wait_dialog() {
+  for _ in $(seq 1 100); do dialog | awk '$3 > 0 && $4 > 0' | grep -q . && return 0; sleep 0.1; done
+  return 1
+}
+wait_no_dialog() {
+  for _ in $(seq 1 30); do [ "$(dialogs)" = 0 ] && return 0; sleep 0.1; done
+  return 1
+}
+# The dialog is on top with the keyboard, within a few seconds of being
+# drawn (the shell hands the focus over a moment later).
+focus_title() { shell_eval 'global.display.focus_window.get_title()'; }
+in_front() {
+  for _ in $(seq 1 30); do
+    windows | tail -n1 | grep -q " $dialog_title\$" && [ "$(focus_title)" = "$dialog_title" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Clicks the dialog's button at ($1, $2) until the dialog goes (a dialog
+# just mapped may not take the first click yet), at most three times.
+answer_dialog() {
+  for _ in 1 2 3; do
+    click_in "$(dialog)" "$1" "$2"
+    wait_no_dialog && return 0
+  done
+  return 1
+}
+# The dialog's buttons, in its header bar.
+dialog_add() { answer_dialog 439 22; }
+dialog_cancel() { answer_dialog 50 22; }
+
+# The program's box ("  Plivona") on XWayland.
+box_shown() { python3 "$here/x_windows.py" | grep -qx "  Plivona"; }
+no_box() { ! box_shown; }
+# Waits up to $1 seconds for the box.
+wait_box_shown() {
+  for _ in $(seq 1 $(($1 * 10))); do box_shown && break; sleep 0.1; done
+  box_shown
+}
+# Closes the box with its "OK", at its bottom right ($1 names it).
+box_ok() {
+  local box width height
+  box=$(windows | grep -x '[0-9 ]* Plivona')
+  read -r _ _ width height _ <<<"$box"
+  click_in "$box" $((width - 53)) $((height - 24))
+  for _ in $(seq 1 50); do box_shown || return 0; sleep 0.1; done
+  [ -n "${shots:-}" ] && screenshot box
+  fail "the box ($1) did not close: $(windows)"
+}
+# Waits up to 10 s for the box, takes a screenshot of it named $2 where
+# given, and closes it.
+close_box() {
+  wait_box_shown 10 || fail "no box showed ($1): $(windows)"
+  [ -n "${2:-}" ] && { sleep 0.3; screenshot "$2"; }
+  box_ok "$1"
+}
+
+# The report window of a failed pass.
+report="PLIVONA V1.1->ERROR->Message"
+# error.pvo marks the slot "$2" alone (and the information hotkey too where
+# $3 is "and info": a dialog answers the whole set), and has $report_lines
+# lines where that is set; the report window's end (the reason line) goes
+# to screenshot $1, and the window is closed with its "Закрыть".
+check_report() {
+  wait_file error.pvo || fail "no error.pvo ($1)"
+  iconv -f CP1251 -t UTF-8 error.pvo >report.txt
+  [ -z "${report_lines:-}" ] || [ "$(wc -l <report.txt)" = "$report_lines" ] ||
+    fail "error.pvo ($1) has $(wc -l <report.txt) lines, not $report_lines"
+  grep -q "|  $2  |  Глюк !!!" report.txt || fail "error.pvo does not mark $2 ($1): $(cat report.txt)"
+  local marks=1
+  [ "${3:-}" = "and info" ] && { marks=2; grep -q "^Инициализация: Глюк !!!" report.txt || fail "error.pvo does not mark the information hotkey ($1): $(cat report.txt)"; }
+  [ "$(grep -c "Глюк !!!" report.txt)" = $marks ] || fail "error.pvo marks more than $2 ($1): $(cat report.txt)"
+  for _ in $(seq 1 50); do python3 "$here/x_windows.py" | grep -qxF "$report" && break; sleep 0.1; done
+  python3 "$here/x_windows.py" | grep -qxF "$report" || fail "no report window ($1): $(windows)"
+  local window width height
+  window=$(windows | grep -F " $report")
+  read -r _ _ width height _ <<<"$window"
+  # Its scroll bar's down arrow, to the end.
+  for _ in 1 2 3 4 5 6; do click_in "$window" $((width - 8)) $((height - 42)); done
+  sleep 0.3
+  screenshot "$1"
+  click_in "$window" 54 $((height - 18))
+  for _ in $(seq 1 50); do python3 "$here/x_windows.py" | grep -qxF "$report" || break; sleep 0.1; done
+  python3 "$here/x_windows.py" | grep -qxF "$report" && fail "the report window ($1) did not close"
+  rm -f error.pvo
 }

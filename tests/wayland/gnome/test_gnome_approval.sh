@@ -25,131 +25,24 @@
 #   once.
 set -u
 bin=$1 data=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../system/lib.sh"
+. "$(cd "$(dirname "$0")" && pwd)/lib.sh"
 # The screenshots stay beside the program, to be looked at.
 shots=$(dirname "$bin")/gnome-approval
 mkdir -p "$shots"
 
-shell_eval() {
-  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
-    --method org.gnome.Shell.Eval "$1" 2>/dev/null | sed "s/^(true, '//; s/')\$//; s/^\"//; s/\"\$//"
-}
-# The shell's windows from the bottom of the stack to its top, one a line:
-# "x y width height title" (the client area of an X11 window, the frame of
-# a Wayland one, which draws its own).
-windows() {
-  shell_eval 'global.display.sort_windows_by_stacking(global.display.list_all_windows()).filter(w => !w.minimized).map(w => { const r = w.get_client_type() == 1 ? w.frame_rect_to_client_rect(w.get_frame_rect()) : w.get_frame_rect(); return [r.x, r.y, r.width, r.height, w.get_title().trim()].join(" "); }).join("|")' | tr '|' '\n'
-}
-dialog_title="Add Keyboard Shortcuts"
-dialog() { windows | grep " $dialog_title\$"; }
-editor() { windows | grep " Plivona V1\.1 "; }
-dialogs() { windows | grep -c " $dialog_title\$"; }
-# Waits for the dialog on the screen: listed, and drawn (a loaded session
-# lists it at 0x0 for a while before its first frame).
-wait_dialog() {
-  for _ in $(seq 1 100); do dialog | awk '$3 > 0 && $4 > 0' | grep -q . && return 0; sleep 0.1; done
-  return 1
-}
-# The dialog is on top with the keyboard, within a few seconds of being
-# drawn (the shell hands the focus over a moment later).
-focus_title() { shell_eval 'global.display.focus_window.get_title()'; }
-in_front() {
-  for _ in $(seq 1 30); do
-    windows | tail -n1 | grep -q " $dialog_title\$" && [ "$(focus_title)" = "$dialog_title" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_no_dialog() {
-  for _ in $(seq 1 30); do [ "$(dialogs)" = 0 ] && return 0; sleep 0.1; done
-  return 1
-}
-# Clicks at ($2, $3) of the window whose line is $1.
-click_in() {
-  local x y
-  read -r x y _ <<<"$1"
-  python3 "$here/press_keys.py" "click:$((x + $2)),$((y + $3))"
-}
-# Clicks the dialog's button at ($1, $2) until the dialog goes (a dialog
-# just mapped may not take the first click yet), at most three times.
-answer_dialog() {
-  for _ in 1 2 3; do
-    click_in "$(dialog)" "$1" "$2"
-    wait_no_dialog && return 0
-  done
-  return 1
-}
-# The dialog's buttons, in its header bar.
-dialog_add() { answer_dialog 439 22; }
-dialog_cancel() { answer_dialog 50 22; }
-# The editor's buttons, on its bottom panel: "Прописать кнопки" at
-# (22, 299), "Отключить кнопки" at (225, 300), "Выход" at (616, 300).
-apply_button() { click_in "$(editor)" 103 315; }
-release_button() { click_in "$(editor)" 309 316; }
-exit_button() { click_in "$(editor)" 684 316; }
-# Waits until the splash has gone and the editor is there (on the screen or
-# minimised).
-wait_editor() {
-  for _ in $(seq 1 100); do
-    [ "$(shell_eval 'global.display.list_all_windows().some(w => w.get_title().includes("Plivona V1.1")) && !global.display.list_all_windows().some(w => w.get_title() == "Form2")')" = true ] && return 0
-    sleep 0.1
-  done
-  fail "the editor did not show: $(windows)"
-}
-# The editor comes to the front, as from the overview.
-show_editor() {
-  wait_editor
-  shell_eval 'global.display.list_all_windows().find(w => w.get_title().includes("Plivona V1.1")).activate(global.get_current_time())' >/dev/null
-  for _ in $(seq 1 50); do windows | tail -n1 | grep -q " Plivona V1\.1 " && return 0; sleep 0.1; done
-  fail "the editor did not come to the front: $(windows)"
-}
-screenshot() {
-  gdbus call --session --dest org.gnome.Shell.Screenshot --object-path /org/gnome/Shell/Screenshot \
-    --method org.gnome.Shell.Screenshot.Screenshot false false "$shots/$1.png" >/dev/null
-}
-# Waits up to 10 s for the program's box ("  Plivona") on XWayland, takes
-# a screenshot of it named $2 where given, and closes it with its "OK".
-close_box() {
-  for _ in $(seq 1 100); do
-    python3 "$here/x_windows.py" | grep -qx "  Plivona" && break
-    sleep 0.1
-  done
-  python3 "$here/x_windows.py" | grep -qx "  Plivona" || fail "no box showed ($1): $(windows)"
-  [ -n "${2:-}" ] && { sleep 0.3; screenshot "$2"; }
-  # Its "OK", at its bottom right.
-  local box width height
-  box=$(windows | grep -x '[0-9 ]* Plivona')
-  read -r _ _ width height _ <<<"$box"
-  click_in "$box" $((width - 53)) $((height - 24))
-  for _ in $(seq 1 50); do python3 "$here/x_windows.py" | grep -qx "  Plivona" || return 0; sleep 0.1; done
-  screenshot box; fail "the box ($1) did not close: $(windows)"
-}
-no_box() { ! python3 "$here/x_windows.py" | grep -qx "  Plivona"; }
-
-ctrl_alt_k=29+56+37
-# Presses Ctrl+Alt+K $2 times (default 1) and tells whether it started its
+# Presses Ctrl+Alt+K $1 times (default 1) and tells whether it started its
 # program.
-fires() {
-  for _ in $(seq 1 "${1:-1}"); do
-    python3 "$here/press_keys.py" $ctrl_alt_k
-    for _ in 1 2 3 4 5 6 7 8 9 10; do [ -s marker ] && return 0; sleep 0.1; done
-  done
-  return 1
-}
+fires_now() { press_until $ctrl_alt_k marker "${1:-1}" 10; }
 
 new_work_folder
-dbus-monitor --session "type='method_call',interface='org.gnome.Shell',member='GrabAccelerators'" \
+watch_bus "type='method_call',interface='org.gnome.Shell',member='GrabAccelerators'" \
   "type='method_call',interface='org.gnome.Shell',member='UngrabAccelerators'" \
   "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts',member='BindShortcuts'" \
-  "type='method_call',interface='org.freedesktop.portal.Request',member='Close'" >"$work/bus.log" 2>&1 &
-monitor=$!
-trap 'kill ${pid:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
-calls() { grep -c "member=$1\$" "$work/bus.log"; }
+  "type='method_call',interface='org.freedesktop.portal.Request',member='Close'"
 # GNOME holds no key of the program: the shell gave back all it took.
 holds_none() {
   for _ in $(seq 1 50); do
-    [ "$(grep -c 'member=UngrabAccelerators$' "$work/bus.log")" -ge "$(calls GrabAccelerators)" ] && return 0
+    [ "$(calls UngrabAccelerators)" -ge "$(calls GrabAccelerators)" ] && return 0
     sleep 0.1
   done
   return 1
@@ -175,9 +68,6 @@ wait_dialog || fail "the start-up pass showed no dialog: $(windows) $(cat out.lo
 # The splash goes, the editor goes to the taskbar minimised: the dialog
 # stays in front, and has the keyboard.
 wait_editor
-editor_minimised() {
-  [ "$(shell_eval 'global.display.list_all_windows().find(w => w.get_title().includes("Plivona V1.1")).minimized')" = true ]
-}
 for _ in $(seq 1 30); do editor_minimised && break; sleep 0.1; done
 editor_minimised || fail "the editor was not minimised at the splash's end: $(windows)"
 wait_waiting || fail "no window says that the program waits for the approval: $(windows)"
@@ -189,10 +79,10 @@ sleep 1
 waiting_shown && fail "the waiting window stayed after the dialog was cancelled: $(windows)"
 no_box || fail "the quiet start-up pass showed a box"
 [ -f error.pvo ] && fail "the quiet start-up pass wrote error.pvo"
-fires && fail "Ctrl+Alt+K fired with the dialog cancelled"
+fires_now && fail "Ctrl+Alt+K fired with the dialog cancelled"
 
 # "Прописать кнопки" from the editor in front: the dialog comes above it.
-show_editor
+raise_editor
 binds=$(calls BindShortcuts)
 apply_button
 wait_dialog || fail "\"Прописать кнопки\" showed no dialog: $(windows)"
@@ -207,36 +97,12 @@ sleep 1
 dialog_add || fail "Add did not close the dialog"
 close_box "success"
 [ -f error.pvo ] && fail "the approved pass failed: $(iconv -f CP1251 -t UTF-8 error.pvo)"
-fires 5 || fail "Ctrl+Alt+K did not start its program after the approval"
+fires_now 5 || fail "Ctrl+Alt+K did not start its program after the approval"
 release_button
 close_box "hotkeys off"
 holds_none || fail "GNOME still holds keys after \"Отключить кнопки\": $(calls GrabAccelerators) taken, $(calls UngrabAccelerators) given back"
 rm -f marker
-fires && fail "Ctrl+Alt+K fired after \"Отключить кнопки\""
-
-# The report of a failed pass: error.pvo marks Ctrl+Alt+K's slot alone, and
-# the report window shows; its end (the reason line) in a screenshot named
-# $1, and it is closed with its "Закрыть".
-report="PLIVONA V1.1->ERROR->Message"
-check_report() {
-  wait_file error.pvo || fail "no error.pvo ($1)"
-  iconv -f CP1251 -t UTF-8 error.pvo >report.txt
-  grep -q "|  Alt+Ctrl+K  |  Глюк !!!" report.txt || fail "error.pvo does not mark Ctrl+Alt+K ($1): $(cat report.txt)"
-  [ "$(grep -c "Глюк !!!" report.txt)" = 1 ] || fail "error.pvo marks more than Ctrl+Alt+K ($1): $(cat report.txt)"
-  for _ in $(seq 1 50); do python3 "$here/x_windows.py" | grep -qxF "$report" && break; sleep 0.1; done
-  python3 "$here/x_windows.py" | grep -qxF "$report" || fail "no report window ($1): $(windows)"
-  local window width height
-  window=$(windows | grep -F " $report")
-  read -r _ _ width height _ <<<"$window"
-  # Its scroll bar's down arrow, to the end.
-  for _ in 1 2 3 4 5 6; do click_in "$window" $((width - 8)) $((height - 42)); done
-  sleep 0.3
-  screenshot "$1"
-  click_in "$window" 54 $((height - 18))
-  for _ in $(seq 1 50); do python3 "$here/x_windows.py" | grep -qxF "$report" || break; sleep 0.1; done
-  python3 "$here/x_windows.py" | grep -qxF "$report" && fail "the report window ($1) did not close"
-  rm -f error.pvo
-}
+fires_now && fail "Ctrl+Alt+K fired after \"Отключить кнопки\""
 
 # GNOME forgets the approval (as when the user takes the program's
 # shortcuts away in its settings) and asks again.  In the dialog the user
@@ -254,8 +120,8 @@ sleep 0.5
 screenshot turned-off-in-dialog
 dialog_add || fail "Add did not close the dialog with Ctrl+Alt+K turned off"
 close_box "turned off in the dialog" turned-off-box
-check_report turned-off-report
-fires && fail "Ctrl+Alt+K fired with it turned off"
+check_report turned-off-report Alt+Ctrl+K
+fires_now && fail "Ctrl+Alt+K fired with it turned off"
 holds_none || fail "GNOME holds keys after the pass that failed"
 
 # GNOME's settings keep a shortcut turned off with no trigger: GNOME then
@@ -267,8 +133,8 @@ gsettings set $approved shortcuts \
 apply_button
 close_box "turned off in GNOME's settings"
 [ "$(dialogs)" = 0 ] || fail "GNOME asked about a shortcut its settings keep off: $(windows)"
-check_report turned-off-in-settings-report
-fires && fail "Ctrl+Alt+K fired with it turned off in GNOME's settings"
+check_report turned-off-in-settings-report Alt+Ctrl+K
+fires_now && fail "Ctrl+Alt+K fired with it turned off in GNOME's settings"
 holds_none || fail "GNOME holds keys after the pass that failed"
 
 # "Выход" while the dialog of a new combination waits.
@@ -277,7 +143,7 @@ kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
 closes=$(calls Close)
 QT_QPA_PLATFORM=xcb start_program "$bin"
 wait_dialog || fail "the second start showed no dialog: $(windows)"
-show_editor
+raise_editor
 # The start-up pass's dialog belongs to no window of the editor's, so the
 # editor in front takes clicks: "Прописать кнопки" while that pass waits
 # asks nothing more.
@@ -286,7 +152,7 @@ apply_button
 sleep 1
 [ "$(dialogs)" = 1 ] || fail "\"Прописать кнопки\" during the start-up pass opened another dialog: $(windows)"
 [ "$(calls BindShortcuts)" = "$binds" ] || fail "\"Прописать кнопки\" during the start-up pass asked again"
-show_editor
+raise_editor
 exit_button
 wait_exit "$pid" 10 || fail "\"Выход\" did not end the program while the dialog waited: $(windows)"
 [ "$(calls Close)" -gt "$closes" ] || fail "the program ended without withdrawing its request"
@@ -314,7 +180,7 @@ sleep 1
 waiting_shown && fail "a waiting window shows beside the dialog on the Wayland plugin: $(windows)"
 in_front || fail "the start-up pass's dialog is not in front on the Wayland plugin: $(windows); focus: $(focus_title)"
 dialog_cancel || fail "Cancel did not close the dialog on the Wayland plugin: $(windows)"
-show_editor
+raise_editor
 click_in "$(editor)" 104 354
 wait_dialog || fail "\"Прописать кнопки\" on the Wayland plugin showed no dialog: $(windows)"
 sleep 1
@@ -328,14 +194,12 @@ fi
 # "Выход" while the portal does not answer at all (its service frozen, as a
 # portal slow at the start of a session may be): the start-up pass is given
 # up at once, and the program ends without waiting for the portal.
-frozen=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-  org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.portal.Desktop 2>/dev/null |
-  awk '/uint32/ {print $2}')
+frozen=$(owner_pid org.freedesktop.portal.Desktop)
 [ -n "$frozen" ] || fail "nothing owns the portal's name"
 trap 'kill -CONT $frozen 2>/dev/null; kill ${pid:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
 kill -STOP "$frozen"
 QT_QPA_PLATFORM=xcb start_program "$bin"
-show_editor
+raise_editor
 exit_button
 wait_exit "$pid" 10 || fail "\"Выход\" did not end the program while the portal did not answer"
 kill -CONT "$frozen"

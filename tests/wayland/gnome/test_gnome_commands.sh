@@ -12,23 +12,17 @@
 # The session holds GNOME's approval of the shortcuts already.
 set -u
 bin=$1 data=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../system/lib.sh"
+. "$(cd "$(dirname "$0")" && pwd)/lib.sh"
 
-# The application's approved shortcuts, as GNOME's approval dialog stores
-# them: (shortcut id, {GTK accelerators, description}); the arguments are
-# pairs of a trigger and its description.
-approve() {
-  local list=""
+# The application's shortcuts approved (approve_shortcuts); the arguments
+# are pairs of a trigger and its description.
+approve_commands() {
+  local args=()
   while [ $# -gt 0 ]; do
-    list="$list${list:+, }('hotkey-$1', {'shortcuts': <['$(gnome_trigger "$1")']>, 'description': <'$2'>})"
+    args+=("$1" "$(gnome_trigger "$1")" "$2")
     shift 2
   done
-  # The information hotkey is always bound.
-  list="$list, ('hotkey-CTRL+ALT+SHIFT+Return', {'shortcuts': <['<Shift><Control><Alt>Return']>, 'description': <'Информация'>})"
-  gsettings set org.gnome.settings-daemon.global-shortcuts applications "['org.example.plivona']"
-  gsettings set org.gnome.settings-daemon.global-shortcuts.application:/org/gnome/settings-daemon/global-shortcuts/org.example.plivona/ \
-    shortcuts "[$list]"
+  approve_shortcuts "${args[@]}"
 }
 # CTRL+ALT+S -> <Control><Alt>s
 gnome_trigger() {
@@ -38,7 +32,7 @@ gnome_trigger() {
   echo "$out$(echo "${id##*+}" | tr 'A-Z' 'a-z')"
 }
 press_keys() { python3 "$here/press_keys.py" "$@"; }
-asked() { grep -c 'interface=org.gnome.ScreenSaver; member=SetActive$' "$work/saver.log"; }
+asked() { grep -c 'interface=org.gnome.ScreenSaver; member=SetActive$' "$bus_log"; }
 # Waits up to $2 s for a mapped X11 window named exactly $1.
 wait_x_window() {
   for _ in $(seq 1 $((${2:-10} * 10))); do
@@ -51,9 +45,7 @@ wait_x_window() {
 ctrl_alt_s=29+56+31 ctrl_alt_l=29+56+38 ctrl_alt_d=29+56+32 enter=28
 
 new_work_folder
-dbus-monitor --session "type='method_call',member='SetActive'" >"$work/saver.log" 2>&1 &
-monitor=$!
-trap 'kill ${pid:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
+watch_bus "type='method_call',member='SetActive'"
 # Waits until a box of the program ("  Plivona") shows.
 wait_box() {
   wait_x_window "  Plivona" 10 && return 0
@@ -63,7 +55,7 @@ wait_box() {
 cp "$data/pv11.pvh" .
 # The screen saver: Ctrl+Alt+S; the layout: Ctrl+Alt+L; "Свернуть все": Ctrl+Alt+D.
 write_config "35=Alt+Ctrl" "40=S" "45=TRUE" "34=Alt+Ctrl" "39=L" "44=TRUE" "37=Alt+Ctrl" "42=D" "47=TRUE"
-approve CTRL+ALT+S "Стандартные команды, индекс 2" CTRL+ALT+L "Стандартные команды, индекс 1" \
+approve_commands CTRL+ALT+S "Стандартные команды, индекс 2" CTRL+ALT+L "Стандартные команды, индекс 1" \
   CTRL+ALT+D "Стандартные команды, индекс 4"
 
 for platform in wayland xcb; do
@@ -73,8 +65,8 @@ for platform in wayland xcb; do
     press_keys $ctrl_alt_s
     for _ in $(seq 1 10); do [ "$(asked)" -gt "$before" ] && break 2; sleep 0.1; done
   done
-  [ "$(asked)" -gt "$before" ] || fail "($platform) the screen saver hotkey did not ask GNOME's screen saver: $(cat "$work/saver.log")"
-  grep -q 'interface=org.freedesktop.ScreenSaver' "$work/saver.log" &&
+  [ "$(asked)" -gt "$before" ] || fail "($platform) the screen saver hotkey did not ask GNOME's screen saver: $(cat "$bus_log")"
+  grep -q 'interface=org.freedesktop.ScreenSaver' "$bus_log" &&
     fail "($platform) the screen saver hotkey asked the freedesktop service, which GNOME does not support"
   # No screen shield runs here: the user is told (GNOME shows the box
   # behind the focused window, so each box ends with its program).

@@ -9,11 +9,8 @@
 set -u
 bin=$1 data=$2
 . "$(cd "$(dirname "$0")" && pwd)/lib.sh"
-shots=$(dirname "$bin")/gnome-exit
-mkdir -p "$shots"
 
-new_work_folder
-cp "$data/pv11.pvh" .
+new_gnome_test gnome-exit
 # "Свернуть все" switched on, so that its fields take the focus.
 write_config "1=Alt+Ctrl" "2=K" "11=/bin/true" "47=TRUE"
 approve

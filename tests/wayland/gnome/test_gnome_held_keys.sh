@@ -10,38 +10,23 @@
 # GNOME's approval of the shortcuts already.
 set -u
 bin=$1 data=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../system/lib.sh"
+. "$(cd "$(dirname "$0")" && pwd)/lib.sh"
 
-approve() {
-  gsettings set org.gnome.settings-daemon.global-shortcuts applications "['org.example.plivona']"
-  gsettings set org.gnome.settings-daemon.global-shortcuts.application:/org/gnome/settings-daemon/global-shortcuts/org.example.plivona/ \
-    shortcuts "[('hotkey-CTRL+ALT+K', {'shortcuts': <['<Control><Alt>k']>, 'description': <'Запуск программ, индекс 2'>}),
-      ('hotkey-ALT+F4', {'shortcuts': <['<Alt>F4']>, 'description': <'Запуск программ, индекс 1'>}),
-      ('hotkey-CTRL+ALT+SHIFT+Return', {'shortcuts': <['<Shift><Control><Alt>Return']>, 'description': <'Информация'>})]"
-}
-ctrl_alt_k=29+56+37
-fires() {
-  for _ in $(seq 1 "$2"); do
-    python3 "$here/press_keys.py" $ctrl_alt_k
-    for _ in 1 2 3 4 5; do [ -s "$1" ] && return 0; sleep 0.1; done
-  done
-  return 1
+# Launch 2 on Ctrl+Alt+K and launch 1 on Alt+F4 approved.
+approve_both() {
+  approve_shortcuts CTRL+ALT+K "<Control><Alt>k" "Запуск программ, индекс 2" \
+    ALT+F4 "<Alt>F4" "Запуск программ, индекс 1"
 }
 
 new_work_folder
-dbus-monitor --session "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts',member='BindShortcuts'" \
-  >"$work/portal.log" 2>&1 &
-monitor=$!
-trap 'kill ${pid:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
-binds() { grep -c 'member=BindShortcuts$' "$work/portal.log"; }
+watch_bus "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts',member='BindShortcuts'"
 
 gsettings get org.gnome.desktop.wm.keybindings close | grep -q "'<Alt>F4'" ||
   fail "GNOME does not hold Alt+F4 here: $(gsettings get org.gnome.desktop.wm.keybindings close)"
 cp "$data/pv11.pvh" .
 printf '#!/bin/sh\necho "$1" >>%s/marker\n' "$work" >target.sh
 chmod +x target.sh
-approve
+approve_both
 
 # Launch 1: Alt+F4; launch 2: Ctrl+Alt+K.
 write_config "1=Alt" "2=F4" "11=$work/target.sh" "3=Alt+Ctrl" "4=K" "12=$work/target.sh"

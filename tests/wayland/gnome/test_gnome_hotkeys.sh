@@ -13,33 +13,12 @@
 # holds the approval already, where GNOME keeps it.
 set -u
 bin=$1 data=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../system/lib.sh"
-
-# The application's approved shortcuts, as GNOME's approval dialog stores
-# them: (shortcut id, {GTK accelerators, description}).
-approve() {
-  gsettings set org.gnome.settings-daemon.global-shortcuts applications "['org.example.plivona']"
-  gsettings set org.gnome.settings-daemon.global-shortcuts.application:/org/gnome/settings-daemon/global-shortcuts/org.example.plivona/ \
-    shortcuts "[('hotkey-CTRL+ALT+K', {'shortcuts': <['$1']>, 'description': <'Запуск программ, индекс 1'>}),
-      ('hotkey-CTRL+ALT+SHIFT+Return', {'shortcuts': <['<Shift><Control><Alt>Return']>, 'description': <'Информация'>})]"
-}
+. "$(cd "$(dirname "$0")" && pwd)/lib.sh"
 
 # Evdev key codes.
-ctrl_alt_k=29+56+37 ctrl_alt_j=29+56+36
-
-# Presses combination $1 until file $2 shows up, $3 times (default 20, about
-# 10 s: the pass binds a moment after the program starts).
-fires() {
-  for _ in $(seq 1 "${3:-20}"); do
-    python3 "$here/press_keys.py" "$1"
-    for _ in 1 2 3 4 5; do
-      [ -s "$2" ] && return 0
-      sleep 0.1
-    done
-  done
-  return 1
-}
+ctrl_alt_j=29+56+36
+# Presses combination $1 until file $2 shows up, $3 times (default 20).
+fires_keys() { press_until "$1" "$2" "${3:-20}"; }
 
 overview() {
   gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
@@ -49,11 +28,8 @@ overview() {
 new_work_folder
 # The portal asks the shell to take the keys (GrabAccelerators) and to give
 # them back (UngrabAccelerators).
-dbus-monitor --session "type='method_call',interface='org.gnome.Shell',member='GrabAccelerators'" \
-  "type='method_call',interface='org.gnome.Shell',member='UngrabAccelerators'" >"$work/shell.log" 2>&1 &
-monitor=$!
-trap 'kill ${pid:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
-calls() { grep -c "member=$1\$" "$work/shell.log"; }
+watch_bus "type='method_call',interface='org.gnome.Shell',member='GrabAccelerators'" \
+  "type='method_call',interface='org.gnome.Shell',member='UngrabAccelerators'"
 # Waits up to 10 s until the shell has had $2 calls of $1.
 wait_calls() {
   for _ in $(seq 1 100); do
@@ -84,13 +60,13 @@ for platform in wayland wayland xcb; do
   rm -f marker
   released=$(calls UngrabAccelerators)
   QT_QPA_PLATFORM=$platform start_program "$bin"
-  fires $ctrl_alt_k marker ||
+  fires_keys $ctrl_alt_k marker ||
     fail "($platform) Ctrl+Alt+K did not start its program (the shell's overview, where no shortcut fires: $(overview)): $(cat out.log)"
   [ "$(calls UngrabAccelerators)" = "$released" ] || fail "($platform) the program gave its keys back while running"
   kill "$pid"; wait_exit "$pid" 10 || fail "($platform) the program did not end"
   wait_calls UngrabAccelerators $((released + 1)) || fail "($platform) GNOME still holds the keys of the ended program"
   rm -f marker
-  fires $ctrl_alt_k marker 5 && fail "($platform) Ctrl+Alt+K still started its program after the program ended"
+  fires_keys $ctrl_alt_k marker 5 && fail "($platform) Ctrl+Alt+K still started its program after the program ended"
   portal_running || fail "the portal ended with the program"
 done
 
@@ -102,7 +78,7 @@ QT_QPA_PLATFORM=wayland start_program "$bin"
 wait_calls GrabAccelerators $((asked + 1)) || fail "the program did not ask for its shortcuts"
 wait_calls UngrabAccelerators $((released + 1)) || fail "the program kept the shortcut GNOME gave Ctrl+Alt+J"
 kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat out.log)"
-fires $ctrl_alt_j marker 5 && fail "Ctrl+Alt+J, the trigger the user chose, started the program of Ctrl+Alt+K"
-fires $ctrl_alt_k marker 5 && fail "Ctrl+Alt+K started its program although GNOME did not bind it"
+fires_keys $ctrl_alt_j marker 5 && fail "Ctrl+Alt+J, the trigger the user chose, started the program of Ctrl+Alt+K"
+fires_keys $ctrl_alt_k marker 5 && fail "Ctrl+Alt+K started its program although GNOME did not bind it"
 kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
 echo "PASS"

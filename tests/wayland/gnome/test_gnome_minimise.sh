@@ -12,11 +12,8 @@
 set -u
 bin=$1 data=$2
 . "$(cd "$(dirname "$0")" && pwd)/lib.sh"
-shots=$(dirname "$bin")/gnome-minimise
-mkdir -p "$shots"
 
-new_work_folder
-cp "$data/pv11.pvh" .
+new_gnome_test gnome-minimise
 printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
 chmod +x target.sh
 write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"

@@ -11,16 +11,8 @@
 # copy runs).
 set -u
 bin=$1 data=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../system/lib.sh"
+. "$(cd "$(dirname "$0")" && pwd)/lib.sh"
 
-approve() {
-  gsettings set org.gnome.settings-daemon.global-shortcuts applications "['org.example.plivona']"
-  gsettings set org.gnome.settings-daemon.global-shortcuts.application:/org/gnome/settings-daemon/global-shortcuts/org.example.plivona/ \
-    shortcuts "[('hotkey-CTRL+ALT+K', {'shortcuts': <['<Control><Alt>k']>, 'description': <'Запуск программ, индекс 1'>}),
-      ('hotkey-CTRL+ALT+SHIFT+Return', {'shortcuts': <['<Shift><Control><Alt>Return']>, 'description': <'Информация'>})]"
-}
-ctrl_alt_k=29+56+37
 # Presses Ctrl+Alt+K once and tells how many lines the marker gains within a
 # second.
 lines_after_press() {
@@ -32,11 +24,9 @@ lines_after_press() {
 }
 
 new_work_folder
-dbus-monitor --session "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts'" \
-  >"$work/portal.log" 2>&1 &
-monitor=$!
+watch_bus "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts'"
 trap 'kill ${pid:-} ${first:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
-calls() { grep -cE 'member=(CreateSession|BindShortcuts)$' "$work/portal.log"; }
+portal_calls() { grep -cE 'member=(CreateSession|BindShortcuts)$' "$bus_log"; }
 
 cp "$data/pv11.pvh" .
 printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
@@ -47,12 +37,8 @@ approve
 # The first copy, on Qt's Wayland plugin.
 QT_QPA_PLATFORM=wayland start_program "$bin"
 first=$pid
-for _ in $(seq 1 20); do
-  python3 "$here/press_keys.py" $ctrl_alt_k
-  for _ in 1 2 3 4 5; do [ -s marker ] && break 2; sleep 0.1; done
-done
-[ -s marker ] || fail "the first copy's Ctrl+Alt+K did not start its program: $(cat out.log)"
-asked=$(calls)
+fires marker || fail "the first copy's Ctrl+Alt+K did not start its program: $(cat out.log)"
+asked=$(portal_calls)
 
 owner=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
   org.freedesktop.DBus.GetConnectionUnixProcessID string:org.example.plivona 2>/dev/null | awk '/uint32/ {print $2}')
@@ -72,7 +58,7 @@ for way in "" "-u XDG_RUNTIME_DIR"; do
   done
   python3 "$here/x_windows.py" | grep -q '^  Plivona V1\.1' || fail "(env $way) the second copy did not start: $(cat "$work/second.log")"
   kill -0 "$pid" 2>/dev/null || fail "(env $way) the second copy ended"
-  [ "$(calls)" = "$asked" ] || fail "(env $way) the second copy made $(( $(calls) - asked )) portal calls"
+  [ "$(portal_calls)" = "$asked" ] || fail "(env $way) the second copy made $(( $(portal_calls) - asked )) portal calls"
 
   n=$(lines_after_press)
   [ "$n" = 1 ] || fail "(env $way) one press of Ctrl+Alt+K started its target $n times with two copies running"
