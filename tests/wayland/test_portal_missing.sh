@@ -10,11 +10,13 @@ set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
 
-# The portal starts again when next asked, with the bus's environment.
-pkill -f "^/usr/libexec/xdg-desktop-portal$"
-for _ in $(seq 1 50); do pgrep -f "^/usr/libexec/xdg-desktop-portal$" >/dev/null || break; sleep 0.1; done
+# The portal starts again when next asked, with the bus's environment: it
+# is changed first, so that a client of the session that asks the portal
+# while the old one ends (on a slowed session one does) starts the new one.
 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
   org.freedesktop.DBus.UpdateActivationEnvironment dict:string:string:XDG_CURRENT_DESKTOP,none >/dev/null
+pkill -f "^/usr/libexec/xdg-desktop-portal$"
+for _ in $(seq 1 50); do pgrep -f "^/usr/libexec/xdg-desktop-portal$" >/dev/null || break; sleep 0.1; done
 dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop \
   org.freedesktop.DBus.Properties.Get string:org.freedesktop.portal.GlobalShortcuts string:version \
   >/dev/null 2>&1 && fail "the portal still offers global shortcuts"
