@@ -67,7 +67,7 @@ tail -n +"$from" out.log | grep -F "Раскладку переключают" |
 tail -n +"$from" out.log | grep -qF "Ошибка в установке кнопок!" || fail "the box does not say the pass failed: $(tail -n +"$from" out.log)"
 tail -n +"$from" out.log | grep -qiE "успешн|прописаны!" && fail "the pass told a success: $(tail -n +"$from" out.log)"
 # The box's text, for the record of the run.
-tail -n +"$from" out.log | grep '^Plivona: ' >&2
+tail -n +"$from" out.log | grep -v '^$' >&2
 [ "$(binds)" = 0 ] || fail "the program asked KDE's portal to bind a pass the layout switch $name cuts short"
 ! dialog_up || fail "KDE asked about a pass the layout switch $name cuts short"
 refocus
