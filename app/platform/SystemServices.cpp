@@ -8,6 +8,7 @@
 #include "app/platform/gnome/GnomePassReasons.h"
 #include "app/platform/gnome/GnomeStaleSessions.h"
 #include "app/platform/kde/KdeCommands.h"
+#include "app/platform/kde/KdeLayoutSwitch.h"
 #include "app/platform/kde/KdePassReasons.h"
 #include "app/platform/linux/LinuxServices.h"
 #include "app/platform/linux/UserCopy.h"
@@ -23,6 +24,7 @@
 
 #ifndef _WIN32
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -87,6 +89,23 @@ Compositor SessionCompositor()
                                Environment("WAYLAND_DISPLAY")});
 }
 
+// KDE's layout switch as its keyboard settings keep it now.
+DesktopLayoutSwitch KdeLayoutSwitchNow()
+{
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+               + QStringLiteral("/kxkbrc"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.readAll();
+    LayoutSwitch layoutSwitch = KdeLayoutSwitch({text.constData(), static_cast<std::size_t>(text.size())});
+    if (layoutSwitch.empty())
+        return {};
+    const std::string name = layoutSwitch.name(kKdeAltMask);
+    return {name, [layoutSwitch = std::move(layoutSwitch)](unsigned modifiers) {
+                return KdeLayoutSwitchHolds(layoutSwitch, modifiers);
+            }};
+}
+
 constexpr char kSwayNoMinimizeText[] =
     "Sway не сворачивает окна, а трея нет (нет swaybar): окно остаётся на экране.";
 
@@ -138,10 +157,15 @@ std::unique_ptr<LinuxServices> WaylandSession(DesktopKind desktop, bool firstCop
     // waits there.
     if (QGuiApplication::platformName() == QLatin1String("wayland"))
         services->setHotkeyWaitWindowAllowed(false);
-    services->setHotkeys(std::make_unique<PortalHotkeys>(
+    auto hotkeys = std::make_unique<PortalHotkeys>(
         std::string(kApplicationId), [session](int id) { session->deliverHotkey(id); },
         std::move(desktopHeld), std::move(passReasonText), std::move(staleSweep), SessionCompositor(),
-        ProgramForBindings()));
+        ProgramForBindings());
+    // KWin switches the layout on the pair of KDE's switch, and the
+    // portal never delivers a combination that holds both of its keys.
+    if (desktop == DesktopKind::Kde)
+        hotkeys->setLayoutSwitch(KdeLayoutSwitchNow);
+    services->setHotkeys(std::move(hotkeys));
     return services;
 }
 

@@ -1,9 +1,14 @@
 #include "app/platform/kde/KdePassReasons.h"
 
+#include "app/platform/kde/KdeLayoutSwitch.h"
+
 namespace plivona {
 
 std::string KdePassReason(const PortalPassOutcome& outcome)
 {
+    // Refused before KDE was asked.
+    if (outcome.heldByLayoutSwitch > 0)
+        return KdeLayoutSwitchReason(outcome.layoutSwitch, outcome.infoHotkeyHeld);
     switch (outcome.answer) {
     case PortalAnswer::Cancelled:
         return kKdeCancelledText;

@@ -3,6 +3,7 @@
 #include "app/platform/linux/MenuEntry.h"
 #include "app/platform/portal/KdeRegistry.h"
 #include "app/platform/portal/PortalShortcuts.h"
+#include "bindings/BindingTable.h"
 #include "bindings/KeyNames.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,10 @@ std::string PortalHotkeys::passReason() const
         PortalPassOutcome outcome;
         outcome.heldByDesktop = m_heldByDesktop;
         outcome.heldByUser = m_heldByUser;
-        if (m_heldByDesktop + m_heldByUser == 0) {
+        outcome.heldByLayoutSwitch = m_heldBySwitch;
+        outcome.infoHotkeyHeld = m_infoHeldBySwitch;
+        outcome.layoutSwitch = m_switchName;
+        if (m_heldByDesktop + m_heldByUser + m_heldBySwitch == 0) {
             outcome.answer = m_portal->lastAnswer();
             outcome.turnedOff = m_portal->turnedOff().size();
             outcome.noKey = m_portal->answeredWithoutKey();
@@ -110,17 +114,23 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
 {
     if (!m_portal)
         return std::vector<bool>(requests.size(), false);
-    m_heldByDesktop = m_heldByUser = 0;
-    if (!m_desktopHeld)
+    m_heldByDesktop = m_heldByUser = m_heldBySwitch = 0;
+    m_infoHeldBySwitch = false;
+    m_switchName.clear();
+    const DesktopLayoutSwitch layoutSwitch = m_layoutSwitch ? m_layoutSwitch() : DesktopLayoutSwitch{};
+    if (!m_desktopHeld && layoutSwitch.name.empty())
         return bindOrWriteLines(requests);
     // A pass with a combination the desktop holds fails whatever the
     // desktop says to the rest: those are refused here, and the desktop is
     // not asked at all (GNOME would ask the user to approve the rest
-    // first).  The rest is answered as the portal's rules would (a code
-    // outside the key table and a combination or id asked twice are
-    // refused, the others not), so that the report marks only what is
-    // wrong; the failed pass withdraws it all, and nothing was bound.
-    const std::vector<DesktopHeldCombination> held = m_desktopHeld();
+    // first).  So are those that hold both keys of the desktop's layout
+    // switch (KDE answers them as bound and never delivers them).  The
+    // rest is answered as the portal's rules would (a code outside the key
+    // table and a combination or id asked twice are refused, the others
+    // not), so that the report marks only what is wrong; the failed pass
+    // withdraws it all, and nothing was bound.
+    const std::vector<DesktopHeldCombination> held = m_desktopHeld ? m_desktopHeld()
+                                                                   : std::vector<DesktopHeldCombination>{};
     std::vector<bool> answers(requests.size(), false);
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const auto& request = requests[i];
@@ -130,6 +140,13 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
             return r.id == request.id || (!none && r.modifiers == request.modifiers && r.vk == request.vk);
         });
         answers[i] = valid && !twice;
+        if (!none && !layoutSwitch.name.empty() && layoutSwitch.holds(request.modifiers)) {
+            answers[i] = false;
+            ++m_heldBySwitch;
+            m_infoHeldBySwitch = m_infoHeldBySwitch || request.id == kInfoHotkeyId;
+            m_switchName = layoutSwitch.name;
+            continue;
+        }
         const auto found = std::find_if(held.begin(), held.end(), [&](const DesktopHeldCombination& h) {
             return h.modifiers == request.modifiers && h.vk == request.vk;
         });
@@ -138,7 +155,7 @@ std::vector<bool> PortalHotkeys::addAll(const std::vector<Services::HotKeyReques
         answers[i] = false;
         ++(found->usersOwn ? m_heldByUser : m_heldByDesktop);
     }
-    if (m_heldByDesktop + m_heldByUser > 0)
+    if (m_heldByDesktop + m_heldByUser + m_heldBySwitch > 0)
         return answers;
     return bindOrWriteLines(requests);
 }

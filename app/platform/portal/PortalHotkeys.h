@@ -45,6 +45,10 @@ public:
     // nothing, since the pass fails anyway.
     using DesktopHeld = std::function<std::vector<DesktopHeldCombination>()>;
 
+    // The desktop's layout switch on two modifiers now (KDE): a pass with a
+    // combination that holds its pair is refused in the same way.
+    using LayoutSwitchNow = std::function<DesktopLayoutSwitch()>;
+
     // The reason line of a pass that did not bind everything, in the
     // desktop's words (passReason); none where empty.
     using PassReasonText = std::function<std::string(const PortalPassOutcome& outcome)>;
@@ -75,6 +79,7 @@ public:
     void setLostHandler(LostHandler handler) override;
     void setWaitHandler(WaitHandler handler) override;
     bool takesOutsidePress(int id) const override;
+    void setLayoutSwitch(LayoutSwitchNow layoutSwitch) { m_layoutSwitch = std::move(layoutSwitch); }
     void dropOutsidePresses() override { m_linesBound.clear(); }
 
 private:
@@ -90,6 +95,10 @@ private:
     // The last pass's combinations refused before the portal was asked.
     std::size_t m_heldByDesktop = 0;
     std::size_t m_heldByUser = 0;
+    LayoutSwitchNow m_layoutSwitch;
+    std::size_t m_heldBySwitch = 0;
+    bool m_infoHeldBySwitch = false;
+    std::string m_switchName;
     Compositor m_compositor;
     std::string m_program;
     std::string m_linesRefusal;     // the refusal that names the file of lines

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 namespace plivona {
 
@@ -15,6 +17,15 @@ struct DesktopHeldCombination {
     int vk;
     bool usersOwn = false;
     bool operator==(const DesktopHeldCombination&) const = default;
+};
+
+// A keyboard layout switch the desktop keeps on two modifiers, where a
+// combination holding both keys of the pair never comes through its portal
+// (KDE Plasma): `name` as the user knows it ("Alt+Shift"), none where
+// empty; `holds` tells whether a combination's modifiers hold the pair.
+struct DesktopLayoutSwitch {
+    std::string name;
+    std::function<bool(unsigned modifiers)> holds;
 };
 
 // How the desktop answered the pass's bind.
@@ -34,6 +45,10 @@ struct PortalPassOutcome {
     std::size_t turnedOff = 0;     // left out of the bind by the user
     std::size_t noKey = 0;         // answered with no key (KDE: refused in
                                    // its dialog)
+    std::size_t heldByLayoutSwitch = 0; // refused before the desktop was
+                                        // asked: the layout switch's pair
+    bool infoHotkeyHeld = false;        // the information hotkey among them
+    std::string layoutSwitch = {};      // the switch's name
 };
 
 } // namespace plivona
