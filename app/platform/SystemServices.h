@@ -53,8 +53,11 @@ public:
 
 private:
     HotkeyBackend m_backend;
+#ifndef _WIN32
     // Declared before the services: the copy's name and lock outlive them.
+    // (On Windows the system alone keeps one copy's hotkeys.)
     std::unique_ptr<UserCopy> m_copy;
+#endif
     std::unique_ptr<Services> m_services;
     std::function<void(QWidget*)> m_setMainWindow;
     std::function<void(QWidget&)> m_ownWindow;
