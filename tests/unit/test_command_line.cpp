@@ -62,6 +62,14 @@ TEST(CommandLine, PressTakesEveryHotkeyIdOfTheTableAndNothingElse)
         SCOPED_TRACE(what);
         const Read read = ReadArgs(c.args);
         EXPECT_TRUE(read.out.empty());
+#ifdef _WIN32
+        // On Windows the system's hotkeys are the only way in: every
+        // --press is answered at once with one line, and nothing starts.
+        EXPECT_EQ(read.request.kind, CommandLineRequest::Kind::Answered);
+        EXPECT_EQ(read.request.status, 2);
+        EXPECT_EQ(read.err.find('\n'), read.err.size() - 1) << read.err;
+        continue;
+#endif
         if (c.press) {
             EXPECT_EQ(read.request.kind, CommandLineRequest::Kind::Press);
             EXPECT_EQ(read.request.pressId, c.id);
@@ -85,7 +93,11 @@ TEST(CommandLine, VersionHelpAndToolkitArguments)
 
     read = ReadArgs({"--help"});
     EXPECT_EQ(read.request.kind, CommandLineRequest::Kind::Answered);
+#ifdef _WIN32
+    EXPECT_EQ(read.out.find("--press"), std::string::npos) << read.out; // not offered there
+#else
     EXPECT_NE(read.out.find("--press ID"), std::string::npos) << read.out;
+#endif
 
     // What the toolkit reads (a session manager's -session) starts the program.
     read = ReadArgs({"-session", "10d1c0ffee"});
