@@ -83,13 +83,18 @@ show_editor() {
   # A window just shown takes clicks once it has drawn itself.
   sleep 0.5
 }
-# The editor, minimised or not, comes to the front, asked once, within 5 s.
-# It waits for the splash to go first: a splash still up after 10 s fails
-# the test, or with "soft" it is asked all the same.
+# The editor, minimised or not, comes to the front within 5 s.  It waits
+# for the splash to go first: a splash still up after 10 s fails the test,
+# or with "soft" it is asked all the same.  Asked again each second: the
+# editor the splash has just left may still be on its way to the taskbar,
+# and a window minimised after the ask stays there.
 raise_editor() {
   if [ "${1:-}" = soft ]; then editor_came; else wait_editor; fi
-  shell_eval "$editor_js.activate(global.get_current_time())" >/dev/null
-  for _ in $(seq 1 50); do windows | tail -n1 | grep -q " Plivona V1\.1 " && return 0; sleep 0.1; done
+  for i in $(seq 0 49); do
+    [ $((i % 10)) = 0 ] && shell_eval "$editor_js.activate(global.get_current_time())" >/dev/null
+    windows | tail -n1 | grep -q " Plivona V1\.1 " && return 0
+    sleep 0.1
+  done
   fail "the editor did not come to the front: $(windows)"
 }
 # The editor's buttons, on its bottom panel: "Прописать кнопки" at
