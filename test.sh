@@ -4,6 +4,9 @@
 # The X11 and system tests run on private Xvfb displays.
 set -euo pipefail
 cd "$(dirname "$0")"
+# Each stage's line tells the minutes and seconds since the start.
+stage() { printf '== [%d:%02d] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
+stage "installing what is missing"
 bash scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -21,7 +24,7 @@ background=()
 # Each runs in a process group of its own, which a failed run ends.
 trap 'for p in "${background[@]}"; do kill -- "-$p" 2>/dev/null || true; done' EXIT
 if [ "$windows" != 0 ] && [ ! -f "$(bash scripts/build-qt-mingw.sh --print)/.complete" ]; then
-  echo "== Qt for Windows: building beside the Linux tests (build-logs/qt-mingw.log)"
+  stage "Qt for Windows: building beside the Linux tests (build-logs/qt-mingw.log)"
   setsid -w nice -n 19 ionice -c 3 bash scripts/build-qt-mingw.sh >build-logs/qt-mingw.log 2>&1 &
   qt_build=$!
   background+=("$qt_build")
@@ -56,13 +59,13 @@ fi
 declare -A tree_build=()
 for desktop in "${desktops[@]}"; do
   [ -f "$(bash scripts/build-wayland-tree.sh "$desktop" --print)/.complete" ] && continue
-  echo "== desktop tree ($desktop): building (build-logs/tree-$desktop.log)"
+  stage "desktop tree ($desktop): building (build-logs/tree-$desktop.log)"
   setsid -w nice -n 10 bash scripts/build-wayland-tree.sh "$desktop" >"build-logs/tree-$desktop.log" 2>&1 &
   tree_build[$desktop]=$!
   background+=("$!")
 done
 
-echo "== the core and the seam beside <windows.h> (mingw-w64)"
+stage "the core and the seam beside <windows.h> (mingw-w64)"
 bash scripts/check-windows-build.sh
 
 # The build knows each tree by its path; the tests wait for the trees.
@@ -72,24 +75,24 @@ for desktop in "${all_trees[@]}"; do
 done
 for desktop in "${desktops[@]}"; do
   tree=$(bash scripts/build-wayland-tree.sh "$desktop" --print)
-  echo "== desktop session ($desktop): $tree"
+  stage "desktop session ($desktop): $tree"
   wayland+=(-D"${tree_option[$desktop]}"="$tree")
 done
 
-echo "== plain build"
+stage "plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIVONA_BENCH=OFF "${wayland[@]}" >/dev/null
 cmake --build build -j"$jobs"
 for desktop in "${!tree_build[@]}"; do
   if ! wait "${tree_build[$desktop]}"; then
     tail -n 20 "build-logs/tree-$desktop.log" >&2
-    echo "== the desktop tree ($desktop) did not build (build-logs/tree-$desktop.log)" >&2
+    stage "the desktop tree ($desktop) did not build (build-logs/tree-$desktop.log)" >&2
     exit 1
   fi
-  echo "== desktop tree ($desktop): $(grep -o 'ready in .*' "build-logs/tree-$desktop.log" | tail -n1)"
+  stage "desktop tree ($desktop): $(grep -o 'ready in .*' "build-logs/tree-$desktop.log" | tail -n1)"
 done
 (cd build && ctest -j"$jobs" --timeout 300)
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPLIVONA_SANITIZE=ON -DPLIVONA_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
@@ -102,13 +105,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # and installer, cross-built with mingw-w64 and tested under Wine.
 # PLIVONA_WINDOWS=0 leaves it out of a quick local run.
 if [ "$windows" != 0 ]; then
-  echo "== Windows build under Wine"
+  stage "Windows build under Wine"
   if [ -n "${qt_build:-}" ] && ! wait "$qt_build"; then
     tail -n 30 build-logs/qt-mingw.log >&2
-    echo "== Qt for Windows did not build (build-logs/qt-mingw.log)" >&2
+    stage "Qt for Windows did not build (build-logs/qt-mingw.log)" >&2
     exit 1
   fi
+  stage "Qt for Windows ready"
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
   bash scripts/build-windows.sh
 fi
-echo "== all tests passed"
+stage "all tests passed"
