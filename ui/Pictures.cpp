@@ -9,6 +9,8 @@
 #include <QRadialGradient>
 #include <QString>
 
+#include <cmath>
+
 namespace plivona {
 
 namespace {
@@ -158,14 +160,19 @@ QPixmap AboutPicture() {
                   QColor(40, 40, 40), 0.0, 1.5);
 
     // "Программа бесплатная." at the bottom edge, small and yellow, where the
-    // page's own label of that text lies under the picture.
+    // page's own label of that text lies under the picture: inside the inner
+    // frame, its lowest letters two pixels clear of the frame's line in
+    // whatever face stands in for Arial.
     QFont freeFont(QStringLiteral("Arial"));
     freeFont.setStyleHint(QFont::SansSerif);
     freeFont.setPixelSize(11);
     p.setFont(freeFont);
     p.setPen(QColor(255, 255, 0));
-    p.drawText(QRectF(0, h - 17, w, 13), Qt::AlignHCenter | Qt::AlignVCenter,
-               QStringLiteral("Программа бесплатная."));
+    const QString freeText = QStringLiteral("Программа бесплатная.");
+    const QFontMetricsF freeMetrics(freeFont);
+    const double lineTop = h - 8; // the inner frame's bottom line
+    const double baseline = std::floor(lineTop - 2 - freeMetrics.descent());
+    p.drawText(QPointF(std::round((w - freeMetrics.horizontalAdvance(freeText)) / 2), baseline), freeText);
     return pm;
 }
 

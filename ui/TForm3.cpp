@@ -1,9 +1,11 @@
 #include "ui/TForm3.h"
 
 #include "help/Contact.h"
+#include "registration/ReportLayout.h"
 #include "ui/Clock.h"
 #include "ui/Pictures.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -48,8 +50,8 @@ TForm3::TForm3(Services& services, QTabWidget* pageControl, QWidget* helpPage, Q
     // A fixed dialog frame without caption buttons, as the editor's.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(311, 564);
     setWindowIcon(AppIcon());
+    placeControls(titleRoomWidth());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     // The report in its designed 13-pixel font, so that its lines show whole
@@ -70,6 +72,32 @@ TForm3::TForm3(Services& services, QTabWidget* pageControl, QWidget* helpPage, Q
     connect(ui.BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     connect(ui.BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
     connect(ui.BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
+}
+
+int TForm3::titleRoomWidth() const
+{
+#ifdef Q_OS_WIN
+    // Windows' dialog frame shows the whole title at the designed width.
+    return kReportDesignedWidth;
+#else
+    // The desktops' frames draw the title in the desktop's font, mostly
+    // bold, beside the window's icon and their own buttons, which they
+    // draw whatever the window asks (openbox: minimise, maximise, close).
+    QFont font = QGuiApplication::font();
+    font.setBold(true);
+    return ReportWindowWidth(QFontMetrics(font).horizontalAdvance(windowTitle()));
+#endif
+}
+
+void TForm3::placeControls(int width)
+{
+    const ReportPlaces places = PlaceReportControls(width);
+    const auto rect = [](const ReportRect& r) { return QRect(r.x, r.y, r.width, r.height); };
+    ui.Memo1->setGeometry(rect(places.memo));
+    ui.BitBtn1->setGeometry(rect(places.close));
+    ui.BitBtn2->setGeometry(rect(places.help));
+    ui.BitBtn3->setGeometry(rect(places.mail));
+    setFixedSize(places.width, kReportHeight);
 }
 
 QSizeF TForm3::reportArea() const

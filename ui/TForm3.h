@@ -40,6 +40,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The client width at which the desktop's frame shows the whole title.
+    int titleRoomWidth() const;
+    // The window `width` pixels wide, its controls in their places.
+    void placeControls(int width);
     // The memo's room for the report's lines.
     QSizeF reportArea() const;
     bool reportFits(const QStringList& lines, const QFont& font) const;

@@ -7,6 +7,11 @@
 # program's root grab would succeed and take window closing from it.  Both
 # are refused with their slots named in the report (error.pvo), and Alt+F4
 # still closes another program's window afterwards.  A free combination fires.
+# The report window is wide enough for the desktop's frame to show its whole
+# title: test windows with this title showed it whole under LXQt's openbox at
+# a client width of 325 and cut at 322 and below (the designed 311 among
+# them); xfwm4 and marco show it whole at 311; KWin's frame does not show in
+# the pictures of the screen, so Plasma is held to the designed width.
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
@@ -37,6 +42,13 @@ wait_no_window '^  Plivona$' 10 || fail "the box did not close"
 report=$(wait_window '^PLIVONA V1\.1->ERROR->Message$' 10) || fail "no report window: the pass did not fail"
 sleep 0.5
 shot report
+case $PLIVONA_DESKTOP in
+  lxqt) title_room=325 ;;
+  *) title_room=311 ;;
+esac
+report_width=$(xwininfo -id "$report" | awk '/Width:/ {print $NF}')
+[ "$report_width" -ge "$title_room" ] ||
+  fail "the report window is $report_width wide: the frame cuts its title below $title_room"
 wait_file error.pvo || fail "no error.pvo"
 text=$(iconv -f CP1251 -t UTF-8 error.pvo | tr -d '\r')
 slot_line() { awk -v n="$1" '/^Раздел: Запуск программ/ {on=1; next} /^Раздел:/ {on=0} on && $1 == n' <<<"$text"; }

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # The editor and the report window keep their size: both have a fixed
 # dialog frame, which the window manager can neither resize nor maximise
-# (a double click on the title bar leaves them as they are).
+# (a double click on the title bar leaves them as they are).  The report
+# window is wide enough for openbox to show its whole title beside the
+# buttons it draws (minimise, maximise, close, whatever the window asks):
+# test windows with this title showed it whole at a client width of 325 and
+# cut ("PLIVONA V1.1->... ROR->Message") at 322 and below, the designed 311
+# among them.  The picture of the screen goes to report-title.png beside the
+# program.
 set -u
 bin=$1 data=$2
 . "$(dirname "$0")/lib.sh"
@@ -21,6 +27,9 @@ expect_error_report "$bin"
 report=$(wait_window '^PLIVONA V1\.1->ERROR->Message$' 10) || fail "no report window"
 sleep 0.3
 size=$(expect_fixed_frame "$report" "the report window") || exit 1
-[ "$size" = 311x564 ] || fail "the report window is $size, not 311x564"
 shot_window root window-frames
+python3 "$(dirname "$0")/../support/xwd2png.py" "${TMPDIR:-/tmp}/plivona-window-frames.xwd" \
+  "$(dirname "$bin")/report-title.png" 2>/dev/null || true
+[ "${size#*x}" = 564 ] || fail "the report window is $size, not 564 high"
+[ "${size%x*}" -ge 325 ] || fail "the report window is $size: openbox cuts its title below a width of 325"
 echo "PASS"

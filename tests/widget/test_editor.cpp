@@ -4,6 +4,7 @@
 
 #include "bindings/Config.h"
 #include "registration/Report.h"
+#include "registration/ReportLayout.h"
 #include "ui/Clock.h"
 #include "ui/Pictures.h"
 #include "ui/TForm2.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLocale>
@@ -1027,7 +1029,7 @@ TEST_F(EditorTest, ReportWindowShowsEveryLineOfTheLongestReport)
     QCoreApplication::processEvents();
 
     QPlainTextEdit* memo = window.ui.Memo1;
-    EXPECT_EQ(memo->geometry(), QRect(1, 0, 309, 531));
+    EXPECT_EQ(memo->geometry(), QRect(1, 0, window.width() - 2, 531));
     EXPECT_EQ(memo->font().pixelSize(), 13);
     auto* layout = memo->document()->documentLayout();
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
@@ -1162,6 +1164,44 @@ TEST_F(EditorTest, MailButtonsShowAMailGlyphNotATrashCan)
                 << "the glyph of deleting";
         EXPECT_TRUE(shown == image(MailIcon(), size)) << "the mail glyph";
     }
+}
+
+// On Linux the desktops' frames draw the title in the desktop's font, bold,
+// beside the window's icon and their own buttons: the window is as wide as
+// the title needs with that room beside it, a larger font makes it wider,
+// and the memo and the buttons follow its width.
+TEST_F(EditorTest, ReportWindowLeavesTheFrameRoomForItsWholeTitle)
+{
+    const QFont appFont = QApplication::font();
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{appFont};
+    const QString title = QStringLiteral("PLIVONA V1.1->ERROR->Message");
+    int previous = 0;
+    for (const int pixels : {12, 16, 22}) {
+        SCOPED_TRACE(pixels);
+        QFont font = appFont;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        font.setBold(true);
+        const int text = QFontMetrics(font).horizontalAdvance(title);
+        TForm3 window(services, form->ui.PageControl1, form->ui.TabSheet4);
+        const int width = window.width();
+        EXPECT_EQ(width, std::max(311, text + kTitleFrameRoom)) << "the title's text: " << text;
+        EXPECT_GT(width, previous) << "a larger font, a wider window";
+        previous = width;
+        EXPECT_EQ(window.minimumSize(), QSize(width, 564));
+        EXPECT_EQ(window.maximumSize(), QSize(width, 564));
+        const ReportPlaces places = PlaceReportControls(width);
+        const auto rect = [](const ReportRect& r) { return QRect(r.x, r.y, r.width, r.height); };
+        EXPECT_EQ(window.ui.Memo1->geometry(), rect(places.memo));
+        EXPECT_EQ(window.ui.BitBtn1->geometry(), rect(places.close));
+        EXPECT_EQ(window.ui.BitBtn2->geometry(), rect(places.help));
+        EXPECT_EQ(window.ui.BitBtn3->geometry(), rect(places.mail));
+        EXPECT_EQ(window.ui.BitBtn3->geometry().right(), width - 6) << "Мыло keeps its margin";
+    }
+    EXPECT_GT(previous, 311);
 }
 
 TEST_F(EditorTest, ReportWindowButtons)

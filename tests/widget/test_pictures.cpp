@@ -94,5 +94,24 @@ TEST(Pictures, AboutLetteringIsCentred)
     for (const Band& band : bands)
         EXPECT_NEAR(band.centre(), picture.width() / 2.0, 1.5) << Describe({band});
     EXPECT_GT(bands[0].right - bands[0].left, picture.width() / 2) << "the name is the widest line";
-    EXPECT_GE(bands[2].top, picture.height() - 20) << "free text at the bottom edge";
+    // The free text in the last 24 rows, above the inner frame's line (8
+    // rows from the bottom, see AboutFreeTextStandsClearOfTheFrameLine).
+    EXPECT_GE(bands[2].top, picture.height() - 24) << "free text at the bottom edge";
+}
+
+// "Программа бесплатная." stands inside the picture's inner frame, clear of
+// its line: the light line along the bottom runs unbroken under the text,
+// whatever face stands in for Arial (on GNOME the line crossed the words).
+TEST(Pictures, AboutFreeTextStandsClearOfTheFrameLine)
+{
+    const QImage picture = AboutPicture().toImage();
+    const int line = picture.height() - 8; // the inner frame's bottom line
+    for (int x = 8; x < picture.width() - 8; ++x) {
+        const QColor c = picture.pixelColor(x, line);
+        ASSERT_TRUE(c.red() >= 200 && c.green() >= 200 && c.blue() >= 200 && Saturation(c.rgb()) < 30)
+            << "the line is broken at x " << x << ": " << c.name().toStdString();
+    }
+    const auto bands = LetteringBands(picture, picture.rect(), [](QRgb p) { return Saturation(p) > 80; });
+    ASSERT_EQ(bands.size(), 3u) << Describe(bands);
+    EXPECT_LT(bands[2].bottom, line - 1) << "the free text reaches the line: " << Describe({bands[2]});
 }
