@@ -271,6 +271,22 @@ new_work_folder() {
   trap 'kill ${pid:-} ${pid2:-} ${tray:-} 2>/dev/null; rm -rf "$work"' EXIT
 }
 
+# The process that owns bus name $1 on the session bus.
+owner_pid() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:"$1" 2>/dev/null | awk '/uint32/ {print $2}'
+}
+
+# Records the session bus's messages that match the rules $1... in
+# $bus_log, until the test ends, which also ends what new_work_folder ends
+# and a first copy of the program ($first).
+watch_bus() {
+  bus_log=$work/bus.log
+  dbus-monitor --session "$@" >"$bus_log" 2>&1 &
+  monitor=$!
+  trap 'kill ${pid:-} ${pid2:-} ${first:-} ${tray:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
+}
+
 # A fresh working folder (new_work_folder) with the program's help file,
 # pv11.pvh, from the data folder $data.
 new_test_folder() {

@@ -20,12 +20,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 refusal="Кнопки держит уже запущенная Plivona."
 
-name_owner_pid() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.example.plivona 2>/dev/null |
-    awk '/uint32/ {print $2}'
-}
-
 # Makes folder $1 with bindings of its own: Ctrl+Alt+$2 starts a script that
 # writes to $1/marker.
 copy_folder() {
@@ -75,7 +69,7 @@ copy_folder first K
 pid=$!
 wait_started 1
 press_starts k first || fail "the first copy's Ctrl+Alt+K did not start its program"
-owner=$(name_owner_pid)
+owner=$(owner_pid org.example.plivona)
 [ "$owner" = "$pid" ] || fail "the name org.example.plivona is owned by '${owner:-nobody}', not by the first copy ($pid)"
 first_icon=$(new_tray_icon) || fail "the first copy has no tray icon"
 
@@ -147,6 +141,6 @@ wait "$pid4"; rc=$?
 [ "$windows" = 0 ] || fail "the restored copy showed a window before it ended"
 
 kill "$pid"; wait_exit "$pid" 10 || fail "the first copy did not end"
-for _ in $(seq 1 50); do [ -z "$(name_owner_pid)" ] && break; sleep 0.1; done
-[ -z "$(name_owner_pid)" ] || fail "the name org.example.plivona outlived the first copy"
+for _ in $(seq 1 50); do [ -z "$(owner_pid org.example.plivona)" ] && break; sleep 0.1; done
+[ -z "$(owner_pid org.example.plivona)" ] || fail "the name org.example.plivona outlived the first copy"
 echo "PASS"

@@ -1,7 +1,9 @@
 # Helpers of the Wayland tests (run by tests/wayland/session.sh), beside the
-# X11 system tests' own (tests/system/lib.sh).  $tools is the folder of
-# fake_keys, focus_window and portal_peer.
+# X11 system tests' own (tests/system/lib.sh) and the focus window's
+# (focus_window.sh).  $tools is the folder of fake_keys, focus_window and
+# portal_peer.
 . "$(dirname "${BASH_SOURCE[0]}")/../system/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/focus_window.sh"
 
 component=/component/org_example_plivona
 
@@ -56,12 +58,6 @@ kwin_windows() {
   kwin_script "for (const w of workspace.$list)
   console.info(\"TAG|\" + w.caption + \"|\" + w.resourceClass + \"|\" + w.active + \"|\" + w.minimized + \"|\" +
     w.frameGeometry.x + \",\" + w.frameGeometry.y + \",\" + w.frameGeometry.width + \",\" + w.frameGeometry.height);"
-}
-
-# The process that owns bus name $1 on the session bus.
-owner_pid() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-    org.freedesktop.DBus.GetConnectionUnixProcessID string:"$1" 2>/dev/null | awk '/uint32/ {print $2}'
 }
 
 # KDE Plasma 6.7 asks the user before it binds shortcuts it has not bound
@@ -212,19 +208,11 @@ lines_after_press() {
   echo $(( $(cat "$file" 2>/dev/null | wc -l) - before ))
 }
 
-# Starts a Wayland-native window of another program and waits until it has
-# the keyboard focus; $focus_log is its log.  Also starts the session's fake
-# keyboard and mouse.
+# Starts the session's fake keyboard and mouse, then the focus window
+# (focus_window.sh) and waits until it has the keyboard focus.
 start_focus_window() {
   start_fake_input
-  focus_log=$work/focus.log
-  QT_QPA_PLATFORM=wayland "$tools/focus_window" "$focus_log" >/dev/null 2>&1 &
-  focus_pid=$!
-  for _ in $(seq 1 100); do
-    [ "$(grep -E '^(in)?active$' "$focus_log" 2>/dev/null | tail -n1)" = active ] && return 0
-    sleep 0.1
-  done
-  fail "the focus window did not get the focus"
+  open_focus_window
 }
 
 # Gives the focus back to the focus window with a click near the corner of the
@@ -232,16 +220,7 @@ start_focus_window() {
 # take the focus when they show).
 refocus() {
   fake_input click 1250 1000
-  for _ in $(seq 1 50); do
-    focus_window_active && return 0
-    sleep 0.1
-  done
-  fail "a click did not give the focus back to the focus window"
-}
-
-# The focus window has the focus now.
-focus_window_active() {
-  [ "$(grep -E '^(in)?active$' "$focus_log" | tail -n1)" = active ]
+  wait_focus_window_active 5 || fail "a click did not give the focus back to the focus window"
 }
 
 # Brings the editor of the program (on XWayland) back from the taskbar, where

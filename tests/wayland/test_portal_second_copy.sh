@@ -12,19 +12,13 @@
 set -u
 bin=$1 data=$2 tools=$3
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/second_copy.sh"
 
 new_work_folder
-dbus-monitor --session "type='method_call',interface='org.freedesktop.portal.GlobalShortcuts',member='CreateSession'" \
-  >"$work/portal.log" 2>&1 &
-monitor=$!
-trap 'kill ${pid:-} ${first:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
-sessions() { grep -c 'member=CreateSession$' "$work/portal.log"; }
+watch_portal_calls
 
-cp "$data/pv11.pvh" .
-printf '#!/bin/sh\necho started >>%s/marker\n' "$work" >target.sh
-chmod +x target.sh
+write_first_copy_files
 start_focus_window
-write_config "1=Alt+Ctrl" "2=K" "11=$work/target.sh"
 
 # The first copy, on Qt's Wayland plugin.
 QT_QPA_PLATFORM=wayland start_program "$bin"
@@ -33,17 +27,13 @@ wait_shortcut hotkey-CTRL+ALT+K || fail "the first copy's shortcut never reached
 sleep 3
 refocus
 fires marker $CTRL $ALT $KEY_K || fail "the first copy's Ctrl+Alt+K did not start its program"
-opened=$(sessions)
+asked=$(portal_calls)
 
-owner=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-  org.freedesktop.DBus.GetConnectionUnixProcessID string:org.example.plivona 2>/dev/null | awk '/uint32/ {print $2}')
-[ "$owner" = "$first" ] || fail "the name org.example.plivona is owned by '${owner:-nobody}', not by the first copy ($first)"
+expect_first_copy_owns_name "$first"
 
 # The second copy, in a folder of its own with the same bindings, on XWayland.
 for way in "" "-u XDG_RUNTIME_DIR"; do
-  rm -rf second
-  mkdir second
-  cp Config.pv pv11.pvh second/
+  new_second_copy_folder
   cd second
   QT_QPA_PLATFORM=xcb env $way "$bin" >"$work/out.log" 2>&1 &
   pid=$!
@@ -51,17 +41,15 @@ for way in "" "-u XDG_RUNTIME_DIR"; do
   apply_failing
   echo "$report" | grep -qE '^\s*1\s*\|  Alt\+Ctrl\+K  \|  Глюк !!!$' || fail "(env $way) error.pvo does not refuse launch 1: $report"
   echo "$report" | grep -qx 'Итог->Кнопки не прописаны !!!' || fail "(env $way) error.pvo does not end as a failure: $report"
-  [ "$(sessions)" = "$opened" ] || fail "(env $way) the second copy opened $(( $(sessions) - opened )) portal sessions"
+  [ "$(portal_calls)" = "$asked" ] || fail "(env $way) the second copy made $(( $(portal_calls) - asked )) portal calls"
   kill -0 "$pid" 2>/dev/null || fail "(env $way) the second copy ended"
   cd "$work"
 
   refocus
-  n=$(lines_after_press marker $CTRL $ALT $KEY_K)
-  [ "$n" = 1 ] || fail "(env $way) one press of Ctrl+Alt+K started its target $n times with two copies running"
+  expect_one_start "(env $way) with two copies running" press $CTRL $ALT $KEY_K
   kill "$pid"; wait_exit "$pid" 10 || fail "(env $way) the second copy did not end"
   refocus
-  n=$(lines_after_press marker $CTRL $ALT $KEY_K)
-  [ "$n" = 1 ] || fail "(env $way) after the second copy ended, Ctrl+Alt+K started the first copy's target $n times"
+  expect_one_start "(env $way) after the second copy ended" press $CTRL $ALT $KEY_K
 done
 kill "$first"; wait "$first"
 echo "PASS"

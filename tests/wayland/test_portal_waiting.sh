@@ -53,11 +53,6 @@ wait_told() {
     [ "$(editor_caption)" = "$waiting_caption" ]
   fi
 }
-# The process that owns bus name $1.
-owner_pid() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.GetConnectionUnixProcessID string:"$1" 2>/dev/null | awk '/uint32/ {print $2}'
-}
 # Watches the session bus for the desktop's portal passing a bind to its KDE
 # backend; started before the program, so that no bind passes unseen.
 watch_binds() {

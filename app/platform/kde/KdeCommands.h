@@ -1,7 +1,8 @@
 // The standard commands on a KDE Plasma Wayland session: the keyboard
 // layouts through Plasma's org.kde.keyboard, "Свернуть все" through KWin's
-// showDesktop, the screen saver through org.freedesktop.ScreenSaver (an X11
-// request would reach the X11 windows only).
+// showDesktop (a toggle: KWin's showingDesktop tells its mode), the screen
+// saver through org.freedesktop.ScreenSaver (an X11 request would reach the
+// X11 windows only).
 #pragma once
 
 #include "app/platform/wayland/WaylandCommands.h"

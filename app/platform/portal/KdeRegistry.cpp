@@ -25,17 +25,22 @@ QDBusMessage Call(const QDBusConnection& bus, const QString& path, const QString
     return bus.call(message, QDBus::Block, 5000);
 }
 
-// The shortcuts among `names` that the component at `path` lists with no
-// key.  allShortcutInfos gives a(ssssssaiai): the shortcut, its name, the
-// component, its name, the context, its name, the keys, the default keys.
-QStringList Keyless(const QDBusConnection& bus, const QString& path, const QStringList& names)
+// One shortcut as the registry lists it.
+struct ShortcutInfo {
+    QString action;
+    QString component;
+    QList<int> keys;
+};
+
+// The shortcuts in the first argument of `reply`, a list a(ssssssaiai): the
+// action, its name, the component, its name, the context, its name, the
+// keys, the default keys.  Nothing where the registry gave no such list.
+std::optional<std::vector<ShortcutInfo>> ReadShortcutInfos(const QDBusMessage& reply)
 {
-    const QDBusMessage reply = Call(bus, path, QStringLiteral("org.kde.kglobalaccel.Component"),
-                                    QStringLiteral("allShortcutInfos"));
-    QStringList keyless;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
         !reply.arguments().first().canConvert<QDBusArgument>())
-        return keyless;
+        return std::nullopt;
+    std::vector<ShortcutInfo> infos;
     const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
     list.beginArray();
     while (!list.atEnd()) {
@@ -46,11 +51,37 @@ QStringList Keyless(const QDBusConnection& bus, const QString& path, const QStri
             list >> t;
         list >> keys >> defaults;
         list.endStructure();
-        const bool noKey = std::all_of(keys.begin(), keys.end(), [](int key) { return key == 0; });
-        if (noKey && names.contains(text[0]))
-            keyless.append(text[0]);
+        infos.push_back({text[0], text[2], keys});
     }
     list.endArray();
+    return infos;
+}
+
+// The object path of component `component` in the registry; empty where it
+// knows no such component.
+QString ComponentPath(const QDBusConnection& bus, const QString& component)
+{
+    const QDBusMessage found = Call(bus, QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"),
+                                    QStringLiteral("getComponent"), {component});
+    if (found.type() != QDBusMessage::ReplyMessage || found.arguments().isEmpty())
+        return {};
+    return found.arguments().first().value<QDBusObjectPath>().path();
+}
+
+// The shortcuts among `names` that the component at `path` lists with no
+// key.
+QStringList Keyless(const QDBusConnection& bus, const QString& path, const QStringList& names)
+{
+    const std::optional<std::vector<ShortcutInfo>> infos = ReadShortcutInfos(
+        Call(bus, path, QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("allShortcutInfos")));
+    QStringList keyless;
+    if (!infos)
+        return keyless;
+    for (const ShortcutInfo& info : *infos) {
+        const bool noKey = std::all_of(info.keys.begin(), info.keys.end(), [](int key) { return key == 0; });
+        if (noKey && names.contains(info.action))
+            keyless.append(info.action);
+    }
     return keyless;
 }
 
@@ -59,11 +90,7 @@ QStringList Keyless(const QDBusConnection& bus, const QString& path, const QStri
 QStringList DropKeylessShortcuts(const QDBusConnection& bus, const QString& component,
                                  const QStringList& names)
 {
-    const QDBusMessage found = Call(bus, QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"),
-                                    QStringLiteral("getComponent"), {component});
-    if (found.type() != QDBusMessage::ReplyMessage || found.arguments().isEmpty())
-        return {};
-    const QString path = found.arguments().first().value<QDBusObjectPath>().path();
+    const QString path = ComponentPath(bus, component);
     if (path.isEmpty())
         return {};
     const QStringList keyless = Keyless(bus, path, names);
@@ -80,37 +107,20 @@ bool KdeKeyHeldOnlyBy(const QDBusConnection& bus, const QString& trigger, const 
     const std::optional<int> key = KdeKeyCode(trigger.toStdString());
     if (!key)
         return true;
-    const QDBusMessage reply = Call(bus, QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"),
-                                    QStringLiteral("getGlobalShortcutsByKey"), {*key});
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
-        !reply.arguments().first().canConvert<QDBusArgument>())
+    const std::optional<std::vector<ShortcutInfo>> infos =
+        ReadShortcutInfos(Call(bus, QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"),
+                               QStringLiteral("getGlobalShortcutsByKey"), {*key}));
+    if (!infos)
         return true;
-    // a(ssssssaiai): action, its name, component, its name, context, its
-    // name, keys, default keys.
     std::vector<KeyHolder> holders;
-    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
-    list.beginArray();
-    while (!list.atEnd()) {
-        QString text[6];
-        QList<int> keys, defaults;
-        list.beginStructure();
-        for (QString& t : text)
-            list >> t;
-        list >> keys >> defaults;
-        list.endStructure();
-        holders.push_back({text[2].toStdString(), text[0].toStdString()});
-    }
-    list.endArray();
+    for (const ShortcutInfo& info : *infos)
+        holders.push_back({info.component.toStdString(), info.action.toStdString()});
     return HeldOnlyBy(holders, component.toStdString(), PortalShortcutId(trigger.toStdString()));
 }
 
 void FreeUnusedKdeKeys(const QDBusConnection& bus, const QString& component)
 {
-    const QDBusMessage found = Call(bus, QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"),
-                                    QStringLiteral("getComponent"), {component});
-    if (found.type() != QDBusMessage::ReplyMessage || found.arguments().isEmpty())
-        return;
-    const QString path = found.arguments().first().value<QDBusObjectPath>().path();
+    const QString path = ComponentPath(bus, component);
     if (path.isEmpty())
         return;
     Call(bus, path, QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("cleanUp"));

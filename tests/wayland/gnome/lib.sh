@@ -138,22 +138,9 @@ press_until() {
 # Presses Ctrl+Alt+K until file $1 shows up, $2 times (default 20).
 fires() { press_until $ctrl_alt_k "$1" "${2:-20}"; }
 
-# Records the session bus's messages that match the rules $1... in
-# $bus_log, until the test ends (which also ends the program).
-watch_bus() {
-  bus_log=$work/bus.log
-  dbus-monitor --session "$@" >"$bus_log" 2>&1 &
-  monitor=$!
-  trap 'kill ${pid:-} $monitor 2>/dev/null; rm -rf "$work"' EXIT
-}
-# How many calls of method $1 the bus log has.
+# How many calls of method $1 the bus log (watch_bus) has.
 calls() { grep -c "member=$1\$" "$bus_log"; }
 binds() { calls BindShortcuts; }
-# The process that owns the bus name $1.
-owner_pid() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-    org.freedesktop.DBus.GetConnectionUnixProcessID string:"$1" 2>/dev/null | awk '/uint32/ {print $2}'
-}
 
 # A fresh working folder with the program's help file (new_test_folder),
 # and $shots, the folder named $1 beside the program, for the screenshots.

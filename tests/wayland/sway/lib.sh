@@ -1,7 +1,9 @@
 # Helpers of the sway tests (run by tests/wayland/sway/session.sh), beside the
-# X11 system tests' own (tests/system/lib.sh).  $tools is the folder of
-# virtual_keys and focus_window.
+# X11 system tests' own (tests/system/lib.sh) and the focus window's
+# (tests/wayland/focus_window.sh).  $tools is the folder of virtual_keys and
+# focus_window.
 . "$(dirname "${BASH_SOURCE[0]}")/../../system/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../focus_window.sh"
 
 # The evdev codes of the keys the tests press.
 CTRL=29 ALT=56 SHIFT=42 RETURN=28 KEY_K=37 KEY_L=38 KEY_D=32 KEY_S=31
@@ -24,27 +26,16 @@ focused_window() {
     sed 's/^"name": "\(.*\)"$/\1/'
 }
 
-# Starts a Wayland-native window of another program and waits until sway
-# gives it the focus; $focus_log is its log.
+# Starts the focus window (focus_window.sh) and waits until sway gives it
+# the focus.
 start_focus_window() {
-  focus_log=$work/focus.log
-  QT_QPA_PLATFORM=wayland "$tools/focus_window" "$focus_log" >/dev/null 2>&1 &
-  focus_pid=$!
-  for _ in $(seq 1 100); do
-    [ "$(grep -E '^(in)?active$' "$focus_log" 2>/dev/null | tail -n1)" = active ] && return 0
-    sleep 0.1
-  done
-  fail "the focus window did not get the focus"
+  open_focus_window
 }
 
 # Gives the focus back to the focus window.
 refocus() {
   swaymsg '[title="^Plivona test focus$"] focus' >/dev/null
-  for _ in $(seq 1 50); do
-    [ "$(grep -E '^(in)?active$' "$focus_log" | tail -n1)" = active ] && return 0
-    sleep 0.1
-  done
-  fail "the focus window did not get the focus back"
+  wait_focus_window_active 5 || fail "the focus window did not get the focus back"
 }
 
 # Adds the program's file of lines $1 to sway's config and reloads it.
