@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHash>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -76,6 +77,10 @@ public:
     // Without a notification area the editor is minimised to the taskbar.
     void Minimize();
     void Restore();
+    // Right after the editor was shown: sends it to the tray once the window
+    // manager has put it on the screen (Minimize at once where there is no
+    // tray, or where it is already there).
+    void MinimizeOnceShown();
     // The notification area went away (or came): without it, an editor
     // waiting in the tray comes back to the taskbar, minimised, as at a start
     // without a tray.
@@ -112,6 +117,9 @@ public:
     // A right-button toggle is under way (its box is up): another way the
     // tray tells of the same click does not toggle again.
     bool m_trayRightBusy = false;
+    // The wait of MinimizeOnceShown, while it lasts: a Restore or a Minimize
+    // in the meantime ends it.
+    QPointer<QObject> m_minimizeWhenShown;
     // Built on the first browse.
     QFileDialog* OpenDialog1 = nullptr;
 

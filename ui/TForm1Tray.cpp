@@ -3,6 +3,7 @@
 #include "ui/TForm1.h"
 
 #include "ui/Pictures.h"
+#include "ui/WhenOnScreen.h"
 
 #include <QApplication>
 #include <QAction>
@@ -141,8 +142,25 @@ bool TForm1::trayAvailable() const
     return m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+void TForm1::MinimizeOnceShown()
+{
+    // Sent to the tray before a busy window manager has mapped it, the
+    // editor could stay on the screen (see WhenOnScreen).
+    if (!trayAvailable() || WhenOnScreen::Settled(this)) {
+        Minimize();
+        return;
+    }
+    delete m_minimizeWhenShown;
+    m_minimizeWhenShown = new WhenOnScreen(this, kWindowManagerMaps, [this] {
+        m_minimizeWhenShown = nullptr;
+        if (isVisible())
+            Minimize();
+    });
+}
+
 void TForm1::Minimize()
 {
+    delete m_minimizeWhenShown;
     // The editor leaves the screen and the taskbar; only the tray icon stays.
     // Boxes and dialogs that wait for the user stay where they are.
     if (trayAvailable()) {
@@ -171,6 +189,9 @@ void TForm1::Minimize()
 
 void TForm1::Restore()
 {
+    // Brought back before it reached the screen on its way to the tray, the
+    // editor stays.
+    delete m_minimizeWhenShown;
     // After "show the desktop" the window manager keeps the editor unmapped
     // while it still counts as shown here: end that mode, and map the editor
     // anew when it is not on the screen.  Ending the mode, the window manager

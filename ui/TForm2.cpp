@@ -4,6 +4,7 @@
 #include "ui/Clock.h"
 #include "ui/Pictures.h"
 #include "ui/TForm1.h"
+#include "ui/WhenOnScreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,8 +45,14 @@ void TForm2::Timer1Timer()
     if (m_form1)
         m_form1->setClockTitle(
             QString::fromStdString(TitleText(DateTimeToStr(now).toStdString())));
-    if (splashTicks == 3) {
-        hide(); // runs FormHide
+    if (splashTicks == 3 && !m_hideWhenShown) {
+        // Hidden before a busy window manager has mapped it, the splash
+        // could stay on the screen (see WhenOnScreen): its end waits for
+        // that, and the editor follows it then.
+        if (WhenOnScreen::Settled(this))
+            hide(); // runs FormHide
+        else
+            m_hideWhenShown = new WhenOnScreen(this, kWindowManagerMaps, [this] { hide(); });
         splashCounting = false;
     }
     if (splashCounting)
@@ -70,7 +77,7 @@ void TForm2::FormHide()
     }
     m_form1->show();
     m_form1->raise();
-    m_form1->Minimize();
+    m_form1->MinimizeOnceShown();
 }
 
 void TForm2::hideEvent(QHideEvent* event)

@@ -43,6 +43,8 @@ private:
     QPointer<TForm1> m_form1;
     std::function<QDateTime()> m_now;
     bool m_closing = false;
+    // The splash's end waits for the splash to have reached the screen.
+    QPointer<QObject> m_hideWhenShown;
 };
 
 } // namespace plivona

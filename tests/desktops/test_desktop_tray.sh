@@ -13,8 +13,9 @@ before_program
 start_program "$bin"
 wait_started 1
 wait_no_window '^Form2$' 10 || fail "the splash stayed"
+# The editor goes to the tray once the window manager has mapped it.
+wait_no_window '^  Plivona V1\.1' 10 || fail "the editor stayed on the screen"
 wait_tray_icon 20 || fail "no icon of the program on the panel"
-xdotool search --onlyvisible --name '^  Plivona V1\.1' >/dev/null 2>&1 && fail "the editor stayed on the screen"
 
 click_icon 1
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the left click did not bring the editor back"

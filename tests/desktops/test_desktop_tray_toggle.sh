@@ -18,6 +18,9 @@ before_program
 start_program "$bin"
 wait_started 1
 wait_no_window '^Form2$' 10 || fail "the splash stayed"
+# Still on the screen here, the editor would be taken below for one that a
+# right click showed.
+wait_no_window '^  Plivona V1\.1' 10 || fail "the editor stayed on the screen after the splash"
 wait_tray_icon 20 || fail "no icon of the program on the panel"
 
 # Whether Ctrl+Alt+K starts the target (a few presses, for a slow machine).

@@ -975,8 +975,9 @@ TEST_F(EditorTest, SplashTicksAndTitleClock)
         EXPECT_EQ(splash.isVisible(), e.splashVisible);
         now = now.addSecs(1);
     }
-    // The editor was shown and sent to the tray at the fourth tick.
-    EXPECT_FALSE(form->isVisible());
+    // The editor was shown at the fourth tick, and goes to the tray once it
+    // is on the screen.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
     const QString title = form->windowTitle();
     EXPECT_TRUE(title.startsWith(QStringLiteral("  Plivona V1.1") + QString(133, ' '))) << title.toStdString();
     EXPECT_NE(title.mid(147), "");
