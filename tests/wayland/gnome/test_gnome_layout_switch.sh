@@ -100,6 +100,12 @@ typed_a() {
   for _ in $(seq 1 30); do grep -q '^[^S]' "$work/typed.log" && break; sleep 0.1; done
   grep -v '^Shift' "$work/typed.log" | head -n1 | cut -d' ' -f2
 }
+# The first source (us) made current, as from the shell's menu.
+first_source() {
+  shell_eval 'Main.panel.statusArea.keyboard._inputSourceManager.inputSources[0].activate()' >/dev/null
+  for _ in $(seq 1 30); do [ "$(source_index)" = 0 ] && return 0; sleep 0.1; done
+  fail "the first input source did not become current: $(source_index)"
+}
 # Presses the pair $1 until the current source is $2 (the shell takes a new
 # switch a moment after the setting changes), at most five times.
 switches_to() {
@@ -117,7 +123,7 @@ switch_case() {
   local option=$1 name=$2 first=$3 second=$4 held_slot=$5 held_keys=$6 held_launch=$7 free_keys=$8 free_launch=$9
   gsettings set $sources xkb-options "['$option']"
   # Mutter applies it: the pair switches the layout, in either order.
-  [ "$(source_index)" = 0 ] || fail "($name) the session does not start on the first source: $(source_index)"
+  first_source
   typed_window
   [ "$(typed_a)" = a ] || fail "($name) A did not type a Latin a before the switch: $(cat "$work/typed.log")"
   switches_to "$first+$second" 1 || fail "($name) $name did not switch the input source: $(source_index)"
@@ -159,7 +165,11 @@ switch_case() {
   check_report "$option-report" "$held_slot" "and info"
   [ "$(binds)" = "$asked" ] || fail "($name) the program asked GNOME's portal to bind a pass the switch cuts short"
   [ "$(dialogs)" = 0 ] || fail "($name) GNOME showed a dialog for a pass the switch cuts short: $(windows)"
+  # Three presses of the combination with the pair switch the layout three
+  # times while the program runs: the switch is there all along.
+  first_source
   fires_combination "$held_keys" 3 "$held_launch" && fail "($name) $held_slot fired although its pass failed"
+  [ "$(source_index)" = 1 ] || fail "($name) three presses of $held_slot did not leave the second source current: $(source_index)"
   fires_combination "$free_keys" 3 "$free_launch" && fail "($name) the binding without the pair fired although its pass failed"
   kill "$pid"; wait_exit "$pid" 10 || fail "($name) the program did not end"
 }
