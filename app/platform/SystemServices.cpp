@@ -5,7 +5,9 @@
 #else
 #include "app/platform/gnome/GnomeCommands.h"
 #include "app/platform/gnome/GnomeHeldKeys.h"
+#include "app/platform/gnome/GnomeLayoutSwitch.h"
 #include "app/platform/gnome/GnomePassReasons.h"
+#include "app/platform/gnome/GnomeSettings.h"
 #include "app/platform/gnome/GnomeStaleSessions.h"
 #include "app/platform/kde/KdeCommands.h"
 #include "app/platform/kde/KdeLayoutSwitch.h"
@@ -89,6 +91,18 @@ Compositor SessionCompositor()
                                Environment("WAYLAND_DISPLAY")});
 }
 
+// A desktop's layout switch on two modifiers, for the pass; none where
+// `layoutSwitch` is empty.
+DesktopLayoutSwitch DesktopSwitch(LayoutSwitch layoutSwitch)
+{
+    if (layoutSwitch.empty())
+        return {};
+    std::string name = layoutSwitch.name(kXkbAltMask);
+    return {std::move(name), [layoutSwitch = std::move(layoutSwitch)](unsigned modifiers) {
+                return LayoutSwitchHolds(layoutSwitch, modifiers);
+            }};
+}
+
 // KDE's layout switch as its keyboard settings keep it now.
 DesktopLayoutSwitch KdeLayoutSwitchNow()
 {
@@ -97,13 +111,17 @@ DesktopLayoutSwitch KdeLayoutSwitchNow()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray text = file.readAll();
-    LayoutSwitch layoutSwitch = KdeLayoutSwitch({text.constData(), static_cast<std::size_t>(text.size())});
-    if (layoutSwitch.empty())
+    return DesktopSwitch(KdeLayoutSwitch({text.constData(), static_cast<std::size_t>(text.size())}));
+}
+
+// GNOME's layout switch as its input sources keep it now.
+DesktopLayoutSwitch GnomeLayoutSwitchNow()
+{
+    const auto options = Gsettings({QStringLiteral("get"), QStringLiteral("org.gnome.desktop.input-sources"),
+                                    QStringLiteral("xkb-options")});
+    if (!options)
         return {};
-    const std::string name = layoutSwitch.name(kKdeAltMask);
-    return {name, [layoutSwitch = std::move(layoutSwitch)](unsigned modifiers) {
-                return KdeLayoutSwitchHolds(layoutSwitch, modifiers);
-            }};
+    return DesktopSwitch(GnomeLayoutSwitch(GsettingsText(options->trimmed())));
 }
 
 constexpr char kSwayNoMinimizeText[] =
@@ -161,10 +179,13 @@ std::unique_ptr<LinuxServices> WaylandSession(DesktopKind desktop, bool firstCop
         std::string(kApplicationId), [session](int id) { session->deliverHotkey(id); },
         std::move(desktopHeld), std::move(passReasonText), std::move(staleSweep), SessionCompositor(),
         ProgramForBindings());
-    // KWin switches the layout on the pair of KDE's switch, and the
-    // portal never delivers a combination that holds both of its keys.
+    // KWin and Mutter switch the layout on the pair of the desktop's
+    // switch, and the portal never delivers a combination that holds both
+    // of its keys.
     if (desktop == DesktopKind::Kde)
         hotkeys->setLayoutSwitch(KdeLayoutSwitchNow);
+    else if (desktop == DesktopKind::Gnome)
+        hotkeys->setLayoutSwitch(GnomeLayoutSwitchNow);
     services->setHotkeys(std::move(hotkeys));
     return services;
 }

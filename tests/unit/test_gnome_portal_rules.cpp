@@ -1,4 +1,6 @@
+#include "app/platform/Services.h"
 #include "app/platform/gnome/GnomeAccelerators.h"
+#include "app/platform/gnome/GnomeLayoutSwitch.h"
 #include "app/platform/gnome/GnomePassReasons.h"
 #include "app/platform/gnome/GnomeSessionNodes.h"
 
@@ -88,4 +90,73 @@ TEST(GnomePassReasons, OneLinePerOutcome)
         EXPECT_EQ(GnomePassReason(c.outcome), c.line)
             << int(c.outcome.answer) << " " << c.outcome.heldByDesktop << " " << c.outcome.heldByUser << " "
             << c.outcome.turnedOff;
+}
+
+// The switch GNOME's input sources keep (xkb-options, as gsettings prints
+// it), its name, and which combinations it holds: those with both keys of a
+// pair, never fewer.  Mutter applies the options as they are, whatever
+// layouts the sources have.
+TEST(GnomeLayoutSwitch, ReadFromXkbOptions)
+{
+    constexpr unsigned kAltShift = kModAlt | kModShift;
+    constexpr unsigned kCtrlShift = kModControl | kModShift;
+    constexpr unsigned kCtrlAlt = kModControl | kModAlt;
+    constexpr unsigned kAll = kModAlt | kModControl | kModShift;
+    struct Case {
+        const char* xkbOptions;
+        std::string name;
+        bool altShift, ctrlShift, ctrlAlt, all;
+    };
+    const Case cases[] = {
+        {"['grp:alt_shift_toggle']", "Alt+Shift", true, false, false, true},
+        {"['grp:ctrl_shift_toggle']", "Ctrl+Shift", false, true, false, true},
+        {"['caps:ctrl_modifier', 'grp:lalt_lshift_toggle', 'compose:ralt']", "Alt+Shift", true, false, false, true},
+        {"['grp:alt_shift_toggle', 'grp:ctrl_shift_toggle']", "Ctrl+Alt+Shift", true, true, false, true},
+        {"['grp:ctrl_alt_toggle']", "Ctrl+Alt", false, false, true, true},
+        // A switch on one key, or on a key with its own modifier, takes
+        // nothing from a combination; nor does GNOME's own Super+Space.
+        {"['grp:caps_toggle', 'grp:shifts_toggle', 'grp:win_space_toggle']", "", false, false, false, false},
+        {"@as []", "", false, false, false, false},
+        {"", "", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const LayoutSwitch layoutSwitch = GnomeLayoutSwitch(c.xkbOptions);
+        EXPECT_EQ(layoutSwitch.name(kXkbAltMask), c.name) << c.xkbOptions;
+        EXPECT_EQ(LayoutSwitchHolds(layoutSwitch, kAltShift), c.altShift) << c.xkbOptions;
+        EXPECT_EQ(LayoutSwitchHolds(layoutSwitch, kCtrlShift), c.ctrlShift) << c.xkbOptions;
+        EXPECT_EQ(LayoutSwitchHolds(layoutSwitch, kCtrlAlt), c.ctrlAlt) << c.xkbOptions;
+        EXPECT_EQ(LayoutSwitchHolds(layoutSwitch, kAll), c.all) << c.xkbOptions;
+        for (unsigned one : {0u, kModAlt, kModControl, kModShift})
+            EXPECT_FALSE(LayoutSwitchHolds(layoutSwitch, one)) << c.xkbOptions << " " << one;
+    }
+}
+
+// The pass refused for the switch says so in one line that names it, and,
+// where the information hotkey is among the refused, that only the switch
+// can change and where GNOME keeps it; the line goes on with what GNOME
+// holds besides, and comes before any answer GNOME could have given.
+TEST(GnomeLayoutSwitch, ReasonLine)
+{
+    const std::string infoLine =
+        "Раскладку переключают Alt+Shift: GNOME не передаёт сочетания с обеими этими клавишами; "
+        "среди них кнопка сведений о программе Ctrl+Alt+Shift+Enter, её сменить нельзя, поэтому снимите "
+        "этот переключатель («Доп. настройки» GNOME → «Дополнительные параметры раскладки» → «Переключение "
+        "на другую раскладку») и переключайте раскладку сочетанием GNOME Super+Пробел.";
+    PortalPassOutcome outcome;
+    outcome.heldByLayoutSwitch = 2;
+    outcome.infoHotkeyHeld = true;
+    outcome.layoutSwitch = "Alt+Shift";
+    EXPECT_EQ(GnomePassReason(outcome), infoLine);
+    outcome.heldByDesktop = 1;
+    EXPECT_EQ(GnomePassReason(outcome), infoLine + " " + kGnomeHeldText);
+    outcome.heldByDesktop = 0;
+    outcome.turnedOff = 1;
+    outcome.answer = PortalAnswer::Cancelled;
+    EXPECT_EQ(GnomePassReason(outcome), infoLine);
+    outcome = {};
+    outcome.heldByLayoutSwitch = 1;
+    outcome.layoutSwitch = "Ctrl+Shift";
+    EXPECT_EQ(GnomePassReason(outcome),
+              "Раскладку переключают Ctrl+Shift: GNOME не передаёт сочетания с обеими этими клавишами; "
+              "выберите другое сочетание или другой переключатель раскладки.");
 }

@@ -49,13 +49,13 @@ TEST(KdeLayoutSwitch, ReadFromKxkbrc)
     };
     for (const Case& c : cases) {
         const LayoutSwitch layoutSwitch = KdeLayoutSwitch(c.kxkbrc);
-        EXPECT_EQ(layoutSwitch.name(kKdeAltMask), c.name) << c.kxkbrc;
-        EXPECT_EQ(KdeLayoutSwitchHolds(layoutSwitch, kAltShift), c.altShift) << c.kxkbrc;
-        EXPECT_EQ(KdeLayoutSwitchHolds(layoutSwitch, kCtrlShift), c.ctrlShift) << c.kxkbrc;
-        EXPECT_EQ(KdeLayoutSwitchHolds(layoutSwitch, kCtrlAlt), c.ctrlAlt) << c.kxkbrc;
-        EXPECT_EQ(KdeLayoutSwitchHolds(layoutSwitch, kAll), c.all) << c.kxkbrc;
+        EXPECT_EQ(layoutSwitch.name(kXkbAltMask), c.name) << c.kxkbrc;
+        EXPECT_EQ(LayoutSwitchHolds(layoutSwitch, kAltShift), c.altShift) << c.kxkbrc;
+        EXPECT_EQ(LayoutSwitchHolds(layoutSwitch, kCtrlShift), c.ctrlShift) << c.kxkbrc;
+        EXPECT_EQ(LayoutSwitchHolds(layoutSwitch, kCtrlAlt), c.ctrlAlt) << c.kxkbrc;
+        EXPECT_EQ(LayoutSwitchHolds(layoutSwitch, kAll), c.all) << c.kxkbrc;
         for (unsigned one : {0u, kModAlt, kModControl, kModShift})
-            EXPECT_FALSE(KdeLayoutSwitchHolds(layoutSwitch, one)) << c.kxkbrc << " " << one;
+            EXPECT_FALSE(LayoutSwitchHolds(layoutSwitch, one)) << c.kxkbrc << " " << one;
     }
 }
 

@@ -1,12 +1,7 @@
 #include "app/platform/gnome/GnomeHeldKeys.h"
 
 #include "app/platform/gnome/GnomeAccelerators.h"
-
-#include <QProcess>
-#include <QStringList>
-
-#include <optional>
-#include <string_view>
+#include "app/platform/gnome/GnomeSettings.h"
 
 namespace plivona {
 namespace {
@@ -15,27 +10,6 @@ const QString kMediaKeys = QStringLiteral("org.gnome.settings-daemon.plugins.med
 // The schema of one of the user's own shortcuts, at a path the media keys'
 // custom-keybindings list names.
 const QString kCustomBinding = QStringLiteral("org.gnome.settings-daemon.plugins.media-keys.custom-keybinding");
-
-// What `gsettings ARGUMENTS` prints; nothing where it fails (a schema this
-// GNOME does not have) or does not answer.
-std::optional<QByteArray> Gsettings(const QStringList& arguments)
-{
-    QProcess gsettings;
-    gsettings.start(QStringLiteral("gsettings"), arguments);
-    if (!gsettings.waitForFinished(3000)) {
-        gsettings.kill();
-        gsettings.waitForFinished(1000);
-        return std::nullopt;
-    }
-    if (gsettings.exitStatus() != QProcess::NormalExit || gsettings.exitCode() != 0)
-        return std::nullopt;
-    return gsettings.readAllStandardOutput();
-}
-
-std::string_view View(const QByteArray& bytes)
-{
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
 
 } // namespace
 
@@ -53,20 +27,20 @@ std::vector<DesktopHeldCombination> GnomeHeldCombinations()
         const auto listing = Gsettings({QStringLiteral("list-recursively"), QString::fromLatin1(schema)});
         if (!listing)
             continue;
-        for (const GnomeBinding& binding : ParseGsettingsListing(View(*listing)))
+        for (const GnomeBinding& binding : ParseGsettingsListing(GsettingsText(*listing)))
             held.push_back({binding.combination.modifiers, binding.combination.vk, false});
     }
     // The user's own shortcuts: the binding of each path listed.
     const auto paths = Gsettings({QStringLiteral("get"), kMediaKeys, QStringLiteral("custom-keybindings")});
     if (!paths)
         return held;
-    for (const std::string& path : GsettingsStrings(View(paths->trimmed()))) {
+    for (const std::string& path : GsettingsStrings(GsettingsText(paths->trimmed()))) {
         const auto binding = Gsettings({QStringLiteral("get"),
                                         kCustomBinding + QLatin1Char(':') + QString::fromStdString(path),
                                         QStringLiteral("binding")});
         if (!binding)
             continue;
-        for (const std::string& accelerator : GsettingsStrings(View(binding->trimmed())))
+        for (const std::string& accelerator : GsettingsStrings(GsettingsText(binding->trimmed())))
             if (const auto combination = ParseGnomeAccelerator(accelerator))
                 held.push_back({combination->modifiers, combination->vk, true});
     }
