@@ -27,8 +27,14 @@ xdotool search --onlyvisible --name '^  Plivona V1\.1' >/dev/null 2>&1 && fail "
 click_tray 1
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the left click did not bring the editor back"
 title1=$(xdotool getwindowname "$form1")
-sleep 1.2
-title2=$(xdotool getwindowname "$form1")
+# The clock ticks each second; a busy machine may hold a tick back, so the
+# title is watched for a few seconds rather than read once after a second.
+title2=$title1
+for _ in $(seq 1 50); do
+  sleep 0.1
+  title2=$(xdotool getwindowname "$form1")
+  [ "$title1" != "$title2" ] && break
+done
 [ "$title1" != "$title2" ] || fail "the title clock does not run: $title1"
 
 key_until_exit "$form1" "$pid" Escape || fail "Escape did not end the program"
