@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Three things the desktop itself takes part in, with real input (XTest):
+# Two things the desktop itself takes part in, with real input (XTest):
 # 1. the Russian layout switch on Alt+Shift, set the way the desktop's users
 #    set it: the information hotkey Ctrl+Alt+Shift+Enter and a "Shift+Alt"
 #    binding fire, and Alt+Shift still switches the layout;
 # 2. "Запустить хронитель экрана" starts the desktop's own screen saver
 #    (xscreensaver, mate-screensaver, KDE's locker), not only the X server's
 #    blanking;
-# 3. "Выключить компьютор" asks the desktop's session manager, which ends
-#    the session and tells the program, and the program does not ask logind
-#    itself.  The session's system bus is a private one without logind
-#    (desktop.sh), checked before the keys are pressed.
+# (The shutdown is test_desktop_shutdown.sh: it ends the session.)
 set -u
 bin=$1 data=$2 keys=$3
 . "$(dirname "$0")/lib.sh"
@@ -19,10 +16,9 @@ for name in shift-alt sentinel; do
   chmod +x "$name.sh"
 done
 # LaunchSection 1 Ctrl+L (the sentinel), 2 Shift+Alt+K; CommandSection 2
-# (the screen saver) on Ctrl+Alt+S, CommandSection 3 (shutdown) on
-# Shift+Ctrl+P.
+# (the screen saver) on Ctrl+Alt+S.
 write_config "1=Ctrl" "2=L" "11=$work/sentinel.sh" "3=Shift+Alt" "4=K" "12=$work/shift-alt.sh" \
-  "35=Alt+Ctrl" "40=S" "45=TRUE" "36=Shift+Ctr" "41=P" "46=TRUE"
+  "35=Alt+Ctrl" "40=S" "45=TRUE"
 
 group() { "$keys" group; }
 chord() { "$keys" chord "$@" || fail "cannot press $*"; }
@@ -135,7 +131,7 @@ case $PLIVONA_DESKTOP in
     saver_up() { saver_active false; }
     saver_on() { saver_active true; }
     # KDE's saver is its locker; the tree's user has no password to unlock
-    # it with, so the shutdown below cannot follow it here.
+    # it with, so the test ends with it on.
     saver_off() { return 0; } ;;
 esac
 wait_for 30 saver_up || fail "$saver does not run in the session"
@@ -148,76 +144,4 @@ sleep 1
 shot saver
 saver_off
 echo "screen saver: $saver started"
-if [ "$PLIVONA_DESKTOP" = plasma5 ]; then
-  echo "SKIP shutdown: KDE's locker holds the keyboard and the session's user has no password to unlock it"
-  echo "PASS"
-  exit 0
-fi
-wait_for 15 saver_up || { shot saver-stays; fail "$saver did not go again"; }
-
-# --- 3. Shutdown through the session manager.
-case $PLIVONA_DESKTOP in
-  xfce) manager=xfce4-session service=org.xfce.SessionManager ;;
-  mate) manager=mate-session service=org.gnome.SessionManager ;; # MATE kept GNOME's name
-  lxqt) manager=lxqt-session service=org.lxqt.session ;;
-  plasma5) manager=ksmserver service=org.kde.Shutdown ;;
-esac
-# Nothing here reaches the host's logind: the session's system bus is served
-# by a bus daemon of this session, from a folder of its own, and no logind
-# owns its name there.
-system_address=unix:path=/run/dbus/system_bus_socket
-[ "${DBUS_SYSTEM_BUS_ADDRESS:-}" = "$system_address" ] ||
-  fail "the session's system bus is ${DBUS_SYSTEM_BUS_ADDRESS:-not set}, not the private one"
-system_pid=$(pgrep -u "$(id -u)" -f "dbus-daemon --session --address=$system_address" | head -n1)
-[ -n "$system_pid" ] || fail "no private system bus daemon in the session"
-dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-  org.freedesktop.DBus.NameHasOwner string:org.freedesktop.login1 | grep -q 'boolean false' ||
-  fail "logind answers on the session's system bus"
-[ "$(id -u)" != 0 ] || fail "the session runs as root"
-manager_pid=$(owner_pid "$service")
-[ -n "$manager_pid" ] || fail "$service is not on the session bus"
-[ "$(cat "/proc/$manager_pid/comm")" = "$manager" ] ||
-  fail "$service is owned by $(cat "/proc/$manager_pid/comm"), not $manager"
-
-# The program gets a system bus of its own, watched: a call it made to
-# logind shows there.
-program_bus=$work/program-system-bus
-dbus-daemon --session --address="unix:path=$program_bus" --fork --print-pid=5 5>"$work/program-bus.pid" >/dev/null
-for _ in $(seq 1 50); do [ -S "$program_bus" ] && break; sleep 0.1; done
-program_bus_pid=$(cat "$work/program-bus.pid")
-kill "$pid"; wait_exit "$pid" 10 || fail "the program did not end"
-dbus-monitor --address "unix:path=$program_bus" "type='method_call'" >"$work/program-system.log" 2>&1 &
-monitors=$!
-dbus-monitor --system "type='method_call',destination='org.freedesktop.login1'" >"$work/desktop-system.log" 2>&1 &
-monitors="$monitors $!"
-dbus-monitor --session "type='method_call',destination='$service'" >"$work/session.log" 2>&1 &
-monitors="$monitors $!"
-trap 'kill ${pid:-} $monitors $program_bus_pid 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
-DBUS_SYSTEM_BUS_ADDRESS=unix:path=$program_bus "$bin" >"$work/out.log" 2>&1 &
-pid=$!
-wait_past_splash
-program_names=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-  org.freedesktop.DBus.ListNames | grep -o '":[0-9.]*"' | tr -d '"' | while read -r name; do
-    [ "$(owner_pid "$name")" = "$pid" ] && echo "$name"
-  done)
-[ -n "$program_names" ] || fail "the program is not on the session bus"
-shot before-shutdown
-xdotool key --clearmodifiers shift+ctrl+p
-asked() {
-  local name
-  for name in $program_names; do
-    grep -q "sender=$name -> destination=$service" "$work/session.log" && return 0
-  done
-  return 1
-}
-wait_for 10 asked || { shot no-shutdown; fail "the program did not ask $service: $(cat "$work/session.log")"; }
-grep -A1 "destination=$service" "$work/session.log" | grep -o 'member=[A-Za-z]*' | sort -u
-# The session manager ends the session: it and its window manager go.
-wait_for 60 eval '! kill -0 "$manager_pid" 2>/dev/null' || { shot manager-stays; fail "$manager did not end the session"; }
-shot session-ended
-grep -q 'destination=org.freedesktop.login1' "$work/program-system.log" &&
-  fail "the program asked logind itself: $(grep -A1 'destination=org.freedesktop.login1' "$work/program-system.log")"
-echo "shutdown: $manager ended the session; logind calls on the session's bus:"
-grep -o 'sender=[^ ]* -> destination=org.freedesktop.login1.*member=[A-Za-z]*' "$work/desktop-system.log" | sort -u
 echo "PASS"
