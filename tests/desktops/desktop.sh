@@ -14,6 +14,13 @@ for _ in $(seq 1 100); do [ -s /tmp/displayfd ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 /tmp/displayfd)"
 export XDG_SESSION_TYPE=x11 XDG_SESSION_CLASS=user QT_QPA_PLATFORM=xcb PLIVONA_DESKTOP=$DESKTOP
 mkdir -p "$HOME/.config"
+# The system bus at its usual path, private to this session: the desktop
+# finds a bus without logind, and a shutdown asked of it reaches nothing.
+system_bus=/run/dbus/system_bus_socket
+dbus-daemon --session --address="unix:path=$system_bus" --nofork --nopidfile >/tmp/system-bus.log 2>&1 &
+for _ in $(seq 1 100); do [ -S "$system_bus" ] && break; sleep 0.1; done
+[ -S "$system_bus" ] || { echo "desktop: no private system bus" >&2; cat /tmp/system-bus.log >&2; exit 1; }
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$system_bus
 
 # What each desktop asks of a new user is answered as its defaults would.
 case $DESKTOP in

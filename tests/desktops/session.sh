@@ -6,7 +6,9 @@
 # session, as the tree's user (uid 1000): Xvfb, a private session bus, and
 # the desktop started through its own session manager (xfce4-session,
 # mate-session, lxqt-session, startplasma-x11), which starts its window
-# manager, panel, settings daemon and screen saver.  The command runs once
+# manager, panel, settings daemon and screen saver; the system bus at its
+# usual place is a private bus of the session's own, where no logind runs,
+# so that a shutdown asked in the session reaches nothing.  The command runs once
 # the panel's StatusNotifier host and the window manager are up, with
 # DISPLAY, DBUS_SESSION_BUS_ADDRESS, XDG_CURRENT_DESKTOP and
 # PLIVONA_DESKTOP (the desktop's name here) set; its exit status is this
@@ -49,6 +51,10 @@ for extra in "${extras[@]}"; do
 done
 mkdir -p -m 700 "$tree/run/user/1000"
 chown 1000:1000 "$tree/run/user/1000"
+# The session's system bus is a private one (desktop.sh): nothing in the
+# session reaches the host's logind.
+mkdir -p "$tree/run/dbus"
+chown 1000:1000 "$tree/run/dbus"
 
 exec chroot "$tree" env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TERM=dumb \
   PLIVONA_SOURCE="$here" PLIVONA_SHOTS="$shots" DESKTOP="$desktop" \
