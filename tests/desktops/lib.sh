@@ -66,3 +66,23 @@ close_box() {
   xdotool windowactivate --sync "$box" key --clearmodifiers Return
   wait_no_window '^  Plivona$' 10
 }
+
+# Waits up to $1 seconds for the command $2... to succeed.
+wait_for() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
+  done
+}
+
+# A left click on the icon brings the editor back (its picture kept as
+# "editor"), and Escape there ends the program cleanly.
+left_click_brings_editor() {
+  click_icon 1
+  form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the left click did not bring the editor back"
+  shot editor
+  key_until_exit "$form1" "$pid" Escape || fail "Escape did not end the program"
+  expect_clean_exit "$pid" 10 "$work/out.log"
+}

@@ -33,15 +33,6 @@ wait_count() {
   done
   return 1
 }
-# Waits up to $1 seconds for the command $2... to succeed.
-wait_for() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.2
-  done
-}
 
 # --- 1. The layout switch, as the desktop's own settings set it.
 layout_set() {

@@ -12,15 +12,6 @@ bin=$1 data=$2
 new_test_folder
 # CommandSection 3 (shutdown) on Shift+Ctrl+P.
 write_config "36=Shift+Ctr" "41=P" "46=TRUE"
-# Waits up to $1 seconds for the command $2... to succeed.
-wait_for() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.2
-  done
-}
 
 case $PLIVONA_DESKTOP in
   xfce) manager=xfce4-session service=org.xfce.SessionManager ;;

@@ -17,9 +17,5 @@ wait_no_window '^Form2$' 10 || fail "the splash stayed"
 wait_no_window '^  Plivona V1\.1' 10 || fail "the editor stayed on the screen"
 wait_tray_icon 20 || fail "no icon of the program on the panel"
 
-click_icon 1
-form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the left click did not bring the editor back"
-shot editor
-key_until_exit "$form1" "$pid" Escape || fail "Escape did not end the program"
-expect_clean_exit "$pid" 10 "$work/out.log"
+left_click_brings_editor
 echo "PASS (icon at $icon_x,$icon_y)"

@@ -79,9 +79,5 @@ for _ in $(seq 1 100); do
 done
 xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$form1")" && fail "the window manager still lists the editor"
 wait_tray_icon 20 || fail "no icon of the program on the panel"
-click_icon 1
-form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the left click did not bring the editor back"
-shot editor
-key_until_exit "$form1" "$pid" Escape || fail "Escape did not end the program"
-expect_clean_exit "$pid" 10 "$work/out.log"
+left_click_brings_editor
 echo "PASS"
