@@ -36,6 +36,35 @@ check_window() {
   echo "$what: ${w}x$h at $x,$y, frame $left $right $top $bottom"
 }
 
+# Saves a picture of window $1 alone, with the frame the window manager put
+# around it, as $shots_prefix-$2.png: under a compositing window manager
+# (KWin here) the picture of the whole screen may miss the windows.
+window_shot() {
+  local frame=$1 parent
+  while parent=$(xwininfo -id "$frame" -tree 2>/dev/null | awk '/Parent window id:/ {print $4}') \
+      && [ -n "$parent" ] && ! xwininfo -id "$parent" | grep -q '(the root window)'; do
+    frame=$parent
+  done
+  xwd -silent -id "$frame" >"$shots_prefix-$2.xwd" 2>/dev/null || return 1
+  python3 "$desktops_dir/../support/xwd2png.py" "$shots_prefix-$2.xwd" "$shots_prefix-$2.png" 2>/dev/null || true
+}
+
+# Whether window $1 stands above window $2 in the window manager's stacking
+# (_NET_CLIENT_LIST_STACKING, from the bottom up), waiting up to 5 s for the
+# window manager to raise it.
+stands_above() {
+  local list upper lower
+  upper=$(printf '0x%x' "$1") lower=$(printf '0x%x' "$2")
+  for _ in $(seq 1 50); do
+    list=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+    python3 -c 'import sys; w = [int(v, 16) for v in sys.argv[1].split()]; u, l = int(sys.argv[2], 16), int(sys.argv[3], 16); sys.exit(0 if u in w and l in w and w.index(u) > w.index(l) else 1)' \
+      "$list" "$upper" "$lower" && return 0
+    sleep 0.1
+  done
+  echo "stacking, from the bottom up: $list" >&2
+  return 1
+}
+
 # The splash shows at the start, before the editor goes to the tray.
 [ "$PLIVONA_DESKTOP" = openbox ] || before_program
 start_program "$bin"
@@ -87,6 +116,7 @@ for x in $(seq 8 24 760); do
   case " ${seen[*]:-} " in *" $now "*) fail "the tab at x $x brought back a page shown before (tabs so far at x ${xs[*]})" ;; esac
   seen+=("$now") xs+=("$x")
   shot "page-${#seen[@]}"
+  window_shot "$form1" "page-${#seen[@]}-window"
   echo "tab ${#seen[@]} (\"${tabs[${#seen[@]} - 1]:-?}\") at x $x"
 done
 [ "${#seen[@]}" = 5 ] || fail "the tab bar gave ${#seen[@]} pages, not 5 (tabs at x ${xs[*]:-})"
@@ -97,14 +127,18 @@ done
 click_at "$form1" 100 315
 box=$(wait_window '^  Plivona$' 10) || fail "no box after \"Прописать кнопки\""
 check_window "$box" "the box after \"Прописать кнопки\"" "  Plivona"
+stands_above "$box" "$form1" || { shot apply-box; fail "the box after \"Прописать кнопки\" stays under the editor (see $shots_prefix-apply-box.png)"; }
 shot apply-box
+window_shot "$box" apply-box-window
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
 wait_no_window '^  Plivona$' 10 || fail "Return did not close the box"
 
 xdotool key --clearmodifiers ctrl+alt+shift+Return
 info=$(wait_window '^Plivona \(информация\)$' 10) || { shot no-info; fail "Ctrl+Alt+Shift+Enter showed no information box"; }
 check_window "$info" "the information box" "Plivona (информация)"
+stands_above "$info" "$form1" || { shot info-box; fail "the information box stays under the editor (see $shots_prefix-info-box.png)"; }
 shot info-box
+window_shot "$info" info-box-window
 xdotool windowactivate --sync "$info" key --clearmodifiers Return
 wait_no_window '^Plivona \(информация\)$' 10 || fail "Return did not close the information box"
 
