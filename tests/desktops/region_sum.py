@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints a checksum of the pixels of one rectangle of an xwd picture (a 24-
 or 32-bit ZPixmap, as xwd takes of a TrueColor X display), so that a test
-can tell whether that part of a window changed:
+can tell whether that part of a window changed, and whether it is all one
+colour (a window not painted yet), "SUM one" or "SUM many":
     region_sum.py IN.xwd X Y WIDTH HEIGHT"""
 import hashlib
 import struct
@@ -19,10 +20,14 @@ def region_sum(source, x, y, width, height):
     pixels = data[header_size + 12 * ncolors:]
     right, bottom = min(x + width, full_width), min(y + height, full_height)
     digest = hashlib.sha1()
+    first, many = None, False
     for row in range(max(y, 0), bottom):
         start = row * bytes_per_line
-        digest.update(pixels[start + max(x, 0) * step:start + right * step])
-    return digest.hexdigest()
+        line = pixels[start + max(x, 0) * step:start + right * step]
+        digest.update(line)
+        first = line[:step] if first is None else first
+        many = many or line != first * (len(line) // step)
+    return f"{digest.hexdigest()} {'many' if many else 'one'}"
 
 
 if __name__ == "__main__":

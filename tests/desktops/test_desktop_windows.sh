@@ -49,6 +49,30 @@ window_shot() {
   python3 "$desktops_dir/../support/xwd2png.py" "$shots_prefix-$2.xwd" "$shots_prefix-$2.png" 2>/dev/null || true
 }
 
+# Waits up to 10 s for the program to paint window $1: its picture is not
+# all one colour, differs from what the screen showed there before (the
+# picture $2, taken before the window came) and stays as it is for half a
+# second.
+wait_painted() {
+  local win=$1 before=$2 x y w h under now last="" same=0
+  read -r x y w h < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  under=$(python3 "$desktops_dir/region_sum.py" "$before" "$x" "$y" "$w" "$h")
+  for _ in $(seq 1 100); do
+    if xwd -silent -id "$win" >"$work/window.xwd" 2>/dev/null; then
+      now=$(python3 "$desktops_dir/region_sum.py" "$work/window.xwd" 0 0 "$w" "$h")
+      if [ "$now" = "$last" ] && [ "${now% *}" != "${under% *}" ] && [ "${now#* }" = many ]; then
+        same=$((same + 1))
+        [ "$same" -ge 5 ] && return 0
+      else
+        same=0
+      fi
+      last=$now
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # Whether window $1 stands above window $2 in the window manager's stacking
 # (_NET_CLIENT_LIST_STACKING, from the bottom up), waiting up to 5 s for the
 # window manager to raise it.
@@ -124,19 +148,23 @@ done
 
 # "Прописать кнопки" stands on the bottom panel at (22, 299), 163 x 33; with
 # a free combination its box answers with success.
+xwd -silent -root >"$work/before-box.xwd" || fail "no picture of the screen"
 click_at "$form1" 100 315
 box=$(wait_window '^  Plivona$' 10) || fail "no box after \"Прописать кнопки\""
 check_window "$box" "the box after \"Прописать кнопки\"" "  Plivona"
 stands_above "$box" "$form1" || { shot apply-box; fail "the box after \"Прописать кнопки\" stays under the editor (see $shots_prefix-apply-box.png)"; }
+wait_painted "$box" "$work/before-box.xwd" || { shot apply-box; fail "the box after \"Прописать кнопки\" was not painted (see $shots_prefix-apply-box.png)"; }
 shot apply-box
 window_shot "$box" apply-box-window
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
 wait_no_window '^  Plivona$' 10 || fail "Return did not close the box"
 
+xwd -silent -root >"$work/before-info.xwd" || fail "no picture of the screen"
 xdotool key --clearmodifiers ctrl+alt+shift+Return
 info=$(wait_window '^Plivona \(информация\)$' 10) || { shot no-info; fail "Ctrl+Alt+Shift+Enter showed no information box"; }
 check_window "$info" "the information box" "Plivona (информация)"
 stands_above "$info" "$form1" || { shot info-box; fail "the information box stays under the editor (see $shots_prefix-info-box.png)"; }
+wait_painted "$info" "$work/before-info.xwd" || { shot info-box; fail "the information box was not painted (see $shots_prefix-info-box.png)"; }
 shot info-box
 window_shot "$info" info-box-window
 xdotool windowactivate --sync "$info" key --clearmodifiers Return
