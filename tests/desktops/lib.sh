@@ -13,7 +13,7 @@ shot() {
   local base=$shots_prefix-$1 attempt
   # xwd now and then fails to read a busy server: again, then.
   for attempt in 1 2 3; do
-    xwd -silent -root >"$base.xwd" 2>/dev/null && break
+    python3 "$desktops_dir/../support/screen_xwd.py" "$base.xwd" 2>/dev/null && break
     [ "$attempt" = 3 ] && return 1
     sleep 0.3
   done

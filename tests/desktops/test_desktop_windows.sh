@@ -73,6 +73,23 @@ wait_painted() {
   return 1
 }
 
+# Whether the screen shows window $1 as the window's own picture has it
+# (the picture wait_painted took last): a window whose frame is drawn but
+# whose inside the screen does not show fails this, waiting up to 2 s.
+on_screen() {
+  local win=$1 x y w h mine seen=""
+  read -r x y w h < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  mine=$(python3 "$desktops_dir/region_sum.py" "$work/window.xwd" 0 0 "$w" "$h")
+  for _ in $(seq 1 20); do
+    python3 "$desktops_dir/../support/screen_xwd.py" "$work/screen.xwd" \
+      && seen=$(python3 "$desktops_dir/region_sum.py" "$work/screen.xwd" "$x" "$y" "$w" "$h") \
+      && [ "$seen" = "$mine" ] && return 0
+    sleep 0.1
+  done
+  echo "the window's own picture: $mine; the screen there: $seen" >&2
+  return 1
+}
+
 # Whether window $1 stands above window $2 in the window manager's stacking
 # (_NET_CLIENT_LIST_STACKING, from the bottom up), waiting up to 5 s for the
 # window manager to raise it.
@@ -148,23 +165,25 @@ done
 
 # "Прописать кнопки" stands on the bottom panel at (22, 299), 163 x 33; with
 # a free combination its box answers with success.
-xwd -silent -root >"$work/before-box.xwd" || fail "no picture of the screen"
+python3 "$desktops_dir/../support/screen_xwd.py" "$work/before-box.xwd" || fail "no picture of the screen"
 click_at "$form1" 100 315
 box=$(wait_window '^  Plivona$' 10) || fail "no box after \"Прописать кнопки\""
 check_window "$box" "the box after \"Прописать кнопки\"" "  Plivona"
 stands_above "$box" "$form1" || { shot apply-box; fail "the box after \"Прописать кнопки\" stays under the editor (see $shots_prefix-apply-box.png)"; }
 wait_painted "$box" "$work/before-box.xwd" || { shot apply-box; fail "the box after \"Прописать кнопки\" was not painted (see $shots_prefix-apply-box.png)"; }
+on_screen "$box" || { shot apply-box; fail "the screen does not show the inside of the box after \"Прописать кнопки\" (see $shots_prefix-apply-box.png)"; }
 shot apply-box
 window_shot "$box" apply-box-window
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
 wait_no_window '^  Plivona$' 10 || fail "Return did not close the box"
 
-xwd -silent -root >"$work/before-info.xwd" || fail "no picture of the screen"
+python3 "$desktops_dir/../support/screen_xwd.py" "$work/before-info.xwd" || fail "no picture of the screen"
 xdotool key --clearmodifiers ctrl+alt+shift+Return
 info=$(wait_window '^Plivona \(информация\)$' 10) || { shot no-info; fail "Ctrl+Alt+Shift+Enter showed no information box"; }
 check_window "$info" "the information box" "Plivona (информация)"
 stands_above "$info" "$form1" || { shot info-box; fail "the information box stays under the editor (see $shots_prefix-info-box.png)"; }
 wait_painted "$info" "$work/before-info.xwd" || { shot info-box; fail "the information box was not painted (see $shots_prefix-info-box.png)"; }
+on_screen "$info" || { shot info-box; fail "the screen does not show the inside of the information box (see $shots_prefix-info-box.png)"; }
 shot info-box
 window_shot "$info" info-box-window
 xdotool windowactivate --sync "$info" key --clearmodifiers Return
