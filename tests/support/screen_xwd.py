@@ -3,12 +3,11 @@
 xwd format that xwd2png.py and region_sum.py read:
     screen_xwd.py OUT.xwd
 
-`xwd -root` is not used for this: where the windows on the screen have
-colormaps other than the screen's default (every Qt window has one of its
-own), xwd builds its picture window by window, and a window that stands
-over another of the same program (a box over the editor) comes out black,
-or as the window beneath, although the screen shows it whole.  Here the
-whole screen is read at once with one GetImage of the root window."""
+`xwd -root` is not used for this: with the program's windows on the screen
+(every Qt window has a colormap of its own) its picture showed a box over
+the editor black, or as the editor beneath, although the screen (Xvfb's
+framebuffer) and a plain GetImage of the root window showed the box whole.
+Here the whole screen is read at once with one GetImage of the root."""
 import ctypes
 import struct
 import sys
