@@ -9,11 +9,23 @@ shots_prefix=$PLIVONA_SHOTS/$PLIVONA_DESKTOP-$(basename "$0" .sh)
 
 # Saves a picture of the whole screen as $shots_prefix-$1.png (and the .xwd
 # it was made from, for tray_icon.py), to look at.
+# The screen is read in one GetImage of the root (screen_xwd.py), which needs
+# Python's ctypes; a tree whose Python has none (MATE's) gets xwd's picture,
+# which may show a window over another of the program's without its inside.
+if python3 -c 'import ctypes' 2>/dev/null; then screen_exact=1; else screen_exact=0; fi
+# Writes a picture of the whole screen, in xwd's format, to $1.
+screen_picture() {
+  if [ "$screen_exact" = 1 ]; then
+    python3 "$desktops_dir/../support/screen_xwd.py" "$1" 2>/dev/null
+  else
+    xwd -silent -root >"$1" 2>/dev/null
+  fi
+}
 shot() {
   local base=$shots_prefix-$1 attempt
-  # xwd now and then fails to read a busy server: again, then.
+  # The server now and then fails to give a busy screen: again, then.
   for attempt in 1 2 3; do
-    python3 "$desktops_dir/../support/screen_xwd.py" "$base.xwd" 2>/dev/null && break
+    screen_picture "$base.xwd" && break
     [ "$attempt" = 3 ] && return 1
     sleep 0.3
   done
