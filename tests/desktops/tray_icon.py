@@ -2,7 +2,9 @@
 """Finds the program's tray icon in a picture of the screen: the key cap's
 cyan face (from (120, 255, 255) to (0, 190, 220)), where the picture taken
 before the program started had none.  Prints the centre "X Y" of the
-largest such patch, or nothing when there is none.
+largest such patch no larger than an icon (64 pixels a side: the editor's
+cyan panel, or what a busy screen still shows of it, is not the icon), or
+nothing when there is none.
     tray_icon.py BEFORE.xwd AFTER.xwd"""
 import struct
 import sys
@@ -37,7 +39,7 @@ def main():
             o = row + x * step
             if cyan(after, o, order) and not cyan(before, o, order):
                 found.add((x, y))
-    # The largest patch of neighbouring pixels.
+    # The largest patch of neighbouring pixels the size of an icon.
     best = []
     seen = set()
     for start in found:
@@ -52,6 +54,10 @@ def main():
                 if n in found and n not in seen:
                     seen.add(n)
                     todo.append(n)
+        xs = [p[0] for p in patch]
+        ys = [p[1] for p in patch]
+        if max(xs) - min(xs) >= 64 or max(ys) - min(ys) >= 64:
+            continue
         if len(patch) > len(best):
             best = patch
     if len(best) < 12:
