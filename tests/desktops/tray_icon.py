@@ -2,9 +2,11 @@
 """Finds the program's tray icon in a picture of the screen: the key cap's
 cyan face (from (120, 255, 255) to (0, 190, 220)), where the picture taken
 before the program started had none.  Prints the centre "X Y" of the
-largest such patch no larger than an icon (64 pixels a side: the editor's
-cyan panel, or what a busy screen still shows of it, is not the icon), or
-nothing when there is none.
+rightmost such patch of an icon's size (12 pixels or more, less than 64 a
+side: the editor's cyan panel, or what a busy screen still shows of it, is
+not the icon; and on each of the desktops the notification area stands
+right of the task buttons, which show the same picture), or nothing when
+there is none.
     tray_icon.py BEFORE.xwd AFTER.xwd"""
 import struct
 import sys
@@ -39,7 +41,7 @@ def main():
             o = row + x * step
             if cyan(after, o, order) and not cyan(before, o, order):
                 found.add((x, y))
-    # The largest patch of neighbouring pixels the size of an icon.
+    # The rightmost patch of neighbouring pixels the size of an icon.
     best = []
     seen = set()
     for start in found:
@@ -58,9 +60,9 @@ def main():
         ys = [p[1] for p in patch]
         if max(xs) - min(xs) >= 64 or max(ys) - min(ys) >= 64:
             continue
-        if len(patch) > len(best):
+        if len(patch) >= 12 and (not best or min(xs) > min(p[0] for p in best)):
             best = patch
-    if len(best) < 12:
+    if not best:
         return
     xs = [p[0] for p in best]
     ys = [p[1] for p in best]
