@@ -167,30 +167,32 @@ done
 [ "${#seen[@]}" = 5 ] || fail "the tab bar gave ${#seen[@]} pages, not 5 (tabs at x ${xs[*]:-})"
 [ "${seen[1]}" = "$first" ] || fail "the page shown first is not the second tab's"
 
+# Box $1 (named $2 in failures, titled $3, its pictures named $4, the screen
+# before it in $5) stands above the editor, painted and shown whole on the
+# screen; Return then answers it.
+check_box() {
+  local win=$1 name=$2 title=$3 pic=$4 before=$5
+  check_window "$win" "$name" "$title"
+  stands_above "$win" "$form1" || { shot "$pic"; fail "$name stays under the editor (see $shots_prefix-$pic.png)"; }
+  wait_painted "$win" "$before" || { shot "$pic"; fail "$name was not painted (see $shots_prefix-$pic.png)"; }
+  on_screen "$win" || { shot "$pic"; fail "the screen does not show the inside of $name (see $shots_prefix-$pic.png)"; }
+  shot "$pic"
+  window_shot "$win" "$pic-window"
+  xdotool windowactivate --sync "$win" key --clearmodifiers Return
+}
+
 # "Прописать кнопки" stands on the bottom panel at (22, 299), 163 x 33; with
 # a free combination its box answers with success.
 screen_picture "$work/before-box.xwd" || fail "no picture of the screen"
 click_at "$form1" 100 315
 box=$(wait_window '^  Plivona$' 10) || fail "no box after \"Прописать кнопки\""
-check_window "$box" "the box after \"Прописать кнопки\"" "  Plivona"
-stands_above "$box" "$form1" || { shot apply-box; fail "the box after \"Прописать кнопки\" stays under the editor (see $shots_prefix-apply-box.png)"; }
-wait_painted "$box" "$work/before-box.xwd" || { shot apply-box; fail "the box after \"Прописать кнопки\" was not painted (see $shots_prefix-apply-box.png)"; }
-on_screen "$box" || { shot apply-box; fail "the screen does not show the inside of the box after \"Прописать кнопки\" (see $shots_prefix-apply-box.png)"; }
-shot apply-box
-window_shot "$box" apply-box-window
-xdotool windowactivate --sync "$box" key --clearmodifiers Return
+check_box "$box" "the box after \"Прописать кнопки\"" "  Plivona" apply-box "$work/before-box.xwd"
 wait_no_window '^  Plivona$' 10 || fail "Return did not close the box"
 
 screen_picture "$work/before-info.xwd" || fail "no picture of the screen"
 xdotool key --clearmodifiers ctrl+alt+shift+Return
 info=$(wait_window '^Plivona \(информация\)$' 10) || { shot no-info; fail "Ctrl+Alt+Shift+Enter showed no information box"; }
-check_window "$info" "the information box" "Plivona (информация)"
-stands_above "$info" "$form1" || { shot info-box; fail "the information box stays under the editor (see $shots_prefix-info-box.png)"; }
-wait_painted "$info" "$work/before-info.xwd" || { shot info-box; fail "the information box was not painted (see $shots_prefix-info-box.png)"; }
-on_screen "$info" || { shot info-box; fail "the screen does not show the inside of the information box (see $shots_prefix-info-box.png)"; }
-shot info-box
-window_shot "$info" info-box-window
-xdotool windowactivate --sync "$info" key --clearmodifiers Return
+check_box "$info" "the information box" "Plivona (информация)" info-box "$work/before-info.xwd"
 wait_no_window '^Plivona \(информация\)$' 10 || fail "Return did not close the information box"
 
 form1=$(wait_window '^  Plivona V1\.1 {133}[0-9]' 10) || fail "the editor has gone"
